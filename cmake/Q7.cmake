@@ -1,0 +1,54 @@
+# Shared build rules of the project.
+
+set(Q7_GAME_LIBRARIES "" CACHE INTERNAL "")
+
+# Flags of every target the project compiles.
+function(q7_common_flags target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -ffp-contract=off)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Game and settings-tool code: texts are Shift-JIS bytes.
+function(q7_game_flags target)
+  q7_common_flags(${target})
+  target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP932)
+endfunction()
+
+# q7_library(target folder libs...): a static library of every .cpp below the folder but main.cpp,
+# or an interface library while the folder has none; it links plat and the given libraries.
+function(q7_library target folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC plat Boost::headers Threads::Threads ${ARGN})
+    q7_game_flags(${target})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE plat Boost::headers Threads::Threads ${ARGN})
+  endif()
+endfunction()
+
+# A library of the game program.
+function(q7_game_library target folder)
+  q7_library(${target} ${folder})
+  set(Q7_GAME_LIBRARIES ${Q7_GAME_LIBRARIES} ${target} CACHE INTERNAL "")
+endfunction()
+
+# The subsystems call one another; static libraries may depend on each other in a cycle.
+function(q7_link_game_libraries)
+  add_library(q7game INTERFACE)
+  foreach(lib ${Q7_GAME_LIBRARIES})
+    target_link_libraries(q7game INTERFACE ${lib})
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      foreach(other ${Q7_GAME_LIBRARIES})
+        if(NOT other STREQUAL lib)
+          target_link_libraries(${lib} PUBLIC ${other})
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,31 @@
+#pragma once
+// The scheduler: owns every task in one list sorted by priority and runs them pass by pass.
+#include <cstdint>
+#include <list>
+
+class CTaskControlBase;
+struct FrameArgs;
+
+class CTaskController {
+ public:
+  CTaskController();
+  CTaskController(const CTaskController&) = delete;
+  CTaskController& operator=(const CTaskController&) = delete;
+  virtual ~CTaskController();
+
+  void AddTask(int32_t priority, CTaskControlBase* task);
+  void ExecuteAll(FrameArgs* args);
+  void ExecuteAllExcept(FrameArgs* args, int32_t excluded);
+  void ExecuteUpTo(FrameArgs* args, int32_t limit);
+  void DeleteTasks(int32_t priority);
+  void DeleteTaskRange(int32_t lo, int32_t hi);
+  void EndTasks(int32_t priority);
+  void EndTaskRange(int32_t lo, int32_t hi);
+
+  std::list<CTaskControlBase*> tasks;
+  uint8_t deleteCurrent = 0;
+
+ private:
+  enum class PassKind { All, Except, UpTo };
+  void Pass(FrameArgs* args, PassKind kind, int32_t priority);
+};

@@ -1,0 +1,2 @@
+// Q7System: the game program.
+int main() { return 0; }

@@ -1,0 +1,2 @@
+// keyconfig: the settings tool.
+int main() { return 0; }
