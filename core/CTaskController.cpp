@@ -22,10 +22,15 @@ void CTaskController::Pass(FrameArgs* args, PassKind kind, int32_t priority) {
   while (it != tasks.end()) {
     CTaskControlBase* task = *it;
     if (kind == PassKind::UpTo && task->priority > priority) return;
-    if (!(kind == PassKind::Except && task->priority == priority)) task->Execute(args);
+    if (!(kind == PassKind::Except && task->priority == priority)) {
+      running_ = task;
+      task->Execute(args);
+      running_ = nullptr;
+    }
     auto next = std::next(it);
-    if (deleteCurrent) {
+    if (deleteCurrent || runningDeleted_) {
       deleteCurrent = 0;
+      runningDeleted_ = false;
       delete task;
       tasks.erase(it);
     }
@@ -47,6 +52,11 @@ void CTaskController::DeleteTaskRange(int32_t lo, int32_t hi) {
   auto it = tasks.begin();
   while (it != tasks.end() && (*it)->priority < lo) ++it;
   while (it != tasks.end() && (*it)->priority <= hi) {
+    if (*it == running_) {
+      runningDeleted_ = true;
+      ++it;
+      continue;
+    }
     delete *it;
     it = tasks.erase(it);
   }

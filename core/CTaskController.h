@@ -28,4 +28,9 @@ class CTaskController {
  private:
   enum class PassKind { All, Except, UpTo };
   void Pass(FrameArgs* args, PassKind kind, int32_t priority);
+
+  // The task whose Execute is running. A delete operation called meanwhile that takes it leaves
+  // it to the pass, which deletes it once its Execute has returned.
+  CTaskControlBase* running_ = nullptr;
+  bool runningDeleted_ = false;
 };

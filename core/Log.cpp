@@ -18,8 +18,8 @@ bool AppendLine(const char* text) {
   plat::File file;
   if (!file.OpenAppend(LOG_FILE_NAME)) return false;
   std::string line = std::string(text) + "\n";
-  file.WriteText(line);
-  return file.Close();
+  const bool written = file.WriteText(line);
+  return file.Close() && written;
 }
 
 }  // namespace

@@ -137,6 +137,8 @@ bool FileExists(std::string_view path) {
   return stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool PathExists(std::string_view path) { return Exists(NativePath(path)); }
+
 bool IsDirectory(std::string_view path) {
   struct stat st{};
   return stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -20,6 +20,7 @@ std::string ProgramDirectory();
 std::string NativePath(std::string_view path);
 
 bool FileExists(std::string_view path);    // a regular file
+bool PathExists(std::string_view path);    // anything of that name, a dangling link too
 bool IsDirectory(std::string_view path);
 bool DeleteFile(std::string_view path);     // DeleteFileA
 bool CreateDirectory(std::string_view path);

@@ -134,7 +134,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                std::string_view path) {
   std::string data;
-  ReadWholeFile(path, data);  // a missing file is created
+  // A missing file is created; one that exists but cannot be read is left alone.
+  if (!ReadWholeFile(path, data) && PathExists(path)) return false;
   std::vector<Line> lines = SplitLines(data);
   std::string eol = "\r\n";
   for (const Line& l : lines) {
