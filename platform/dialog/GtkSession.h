@@ -1,0 +1,14 @@
+#pragma once
+// Inside the platform layer only: the one GTK session of the process, shared by dialogs and
+// message boxes. GTK is used by one thread at a time: hold GtkLock() around every use.
+#include <mutex>
+
+namespace plat {
+
+std::recursive_mutex& GtkLock();
+// Starts GTK on first use; false when there is no display. Call with GtkLock() held.
+bool GtkReady();
+// Handles every pending GTK event (after a window has been destroyed). Call with GtkLock() held.
+void GtkDrain();
+
+}  // namespace plat
