@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/input/Input.h"
+#include "platform/window/Wnd.h"
 
 // The key word of one frame; the bits above KEY_SLOWMOVE are always 0.
 using KeyBits = uint32_t;
@@ -44,7 +45,7 @@ class Ckeyinput {
   bool LoadConfig(const std::string& path);
   // Creates the input object and the three devices on the window; false only when the input
   // object cannot be created.
-  bool Init(plat::CoopWindow window);
+  bool Init(plat::HWND window);
   // This frame's key word into keyWord, and the hold counters.
   void Update();
   // The key word the devices give now; keyWord and the hold counters stay.

@@ -23,6 +23,8 @@ constexpr DiResult DIERR_OTHERAPPHASPRIO = static_cast<DiResult>(0x80070005U);
 constexpr DiResult DIERR_INVALIDPARAM = static_cast<DiResult>(0x80070057U);
 constexpr DiResult DIERR_NOTINITIALIZED = static_cast<DiResult>(0x80070015U);
 constexpr DiResult DIERR_DEVICENOTREG = static_cast<DiResult>(0x80040154U);
+constexpr DiResult DIERR_ACQUIRED = static_cast<DiResult>(0x800700AAU);
+constexpr DiResult DIERR_OBJECTNOTFOUND = static_cast<DiResult>(0x80070002U);
 constexpr DiResult DIERR_UNSUPPORTED = static_cast<DiResult>(0x80004001U);
 constexpr DiResult DIERR_GENERIC = static_cast<DiResult>(0x80004005U);
 
@@ -128,8 +130,8 @@ constexpr uint32_t DISCL_NONEXCLUSIVE = 0x2;
 constexpr uint32_t DISCL_FOREGROUND = 0x4;
 constexpr uint32_t DISCL_BACKGROUND = 0x8;
 
-// The window a device cooperates with, as the backend knows it: the game window's native handle
-// (plat::Window::Native()) for the SDL backend, the dialog's top-level window for the tool.
+// The window a device cooperates with: a window handle (plat::HWND: the game's main window, the
+// settings tool's dialog), passed through untyped so that each backend checks it its own way.
 using CoopWindow = void*;
 
 enum class PropertyId : uint8_t { BufferSize, AxisMode, Range };

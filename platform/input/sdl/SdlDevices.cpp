@@ -1,0 +1,117 @@
+#include "platform/input/sdl/SdlDevices.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <utility>
+
+#include "platform/input/BasicDevice.h"
+#include "platform/input/Dik.h"
+#include "platform/window/Wnd.h"
+
+namespace plat {
+namespace {
+
+constexpr uint32_t CENTRED_POV = 0xFFFFFFFF;
+
+// A device of the SDL backend: foreground while the window exists and SDL has the focus.
+class SdlDevice : public BasicDevice {
+ public:
+  using BasicDevice::BasicDevice;
+
+ protected:
+  bool IsForeground() const override {
+    return IsWindow(static_cast<HWND>(Window())) && SDL_GetKeyboardFocus() != nullptr;
+  }
+};
+
+class SdlPad final : public SdlDevice {
+ public:
+  SdlPad(SDL_Joystick* joystick, std::shared_ptr<SdlJoystickSubsystem> joysticks)
+      : SdlDevice(DataFormat::Joystick2, SDL_JoystickNumAxes(joystick)),
+        joystick_(joystick),
+        joysticks_(std::move(joysticks)) {}
+  ~SdlPad() override { SDL_JoystickClose(joystick_); }
+
+ protected:
+  void FillCaps(DeviceCaps& caps) const override {
+    const int buttons = SDL_JoystickNumButtons(joystick_);
+    const int hats = SDL_JoystickNumHats(joystick_);
+    caps.devType = 0x14;  // a game pad
+    caps.buttons = static_cast<uint32_t>(buttons < 0 ? 0 : (buttons > 128 ? 128 : buttons));
+    caps.povs = static_cast<uint32_t>(hats < 0 ? 0 : (hats > 4 ? 4 : hats));
+  }
+  bool NeedsPoll() const override { return true; }
+  void Refresh() override { SDL_JoystickUpdate(); }
+  void ReadState(void* data) override {
+    JoyState2 state{};
+    for (uint32_t& pov : state.rgdwPOV) pov = CENTRED_POV;
+    int32_t* axes[MAX_AXES] = {&state.lX,  &state.lY,  &state.lZ,           &state.lRx,
+                               &state.lRy, &state.lRz, &state.rglSlider[0], &state.rglSlider[1]};
+    for (int i = 0; i < AxisCount(); ++i) *axes[i] = MapAxis(i, SDL_JoystickGetAxis(joystick_, i));
+    const int buttons = SDL_JoystickNumButtons(joystick_);
+    for (int i = 0; i < buttons && i < 128; ++i) {
+      state.rgbButtons[i] = SDL_JoystickGetButton(joystick_, i) ? KEY_STATE_DOWN : 0;
+    }
+    std::memcpy(data, &state, sizeof state);
+  }
+
+ private:
+  SDL_Joystick* joystick_;
+  std::shared_ptr<SdlJoystickSubsystem> joysticks_;
+};
+
+class SdlKeyboard final : public SdlDevice {
+ public:
+  SdlKeyboard() : SdlDevice(DataFormat::Keyboard, 0) {}
+
+ protected:
+  void FillCaps(DeviceCaps& caps) const override {
+    caps.devType = 0x13;  // a keyboard
+    caps.buttons = KEYBOARD_STATE_SIZE;
+  }
+  void ReadState(void* data) override {
+    uint8_t keys[KEYBOARD_STATE_SIZE] = {};
+    int count = 0;
+    const Uint8* sdlKeys = SDL_GetKeyboardState(&count);
+    for (int scancode = 0; sdlKeys != nullptr && scancode < count; ++scancode) {
+      if (!sdlKeys[scancode]) continue;
+      const uint8_t dik = DikFromSdlScancode(scancode);
+      if (dik != 0) keys[dik] = KEY_STATE_DOWN;
+    }
+    std::memcpy(data, keys, sizeof keys);
+  }
+};
+
+class SdlMouse final : public SdlDevice {
+ public:
+  SdlMouse() : SdlDevice(DataFormat::Mouse2, 0) {}
+
+ protected:
+  void FillCaps(DeviceCaps& caps) const override {
+    caps.devType = 0x12;  // a mouse
+    caps.buttons = 5;
+  }
+  void ReadState(void* data) override {
+    MouseState2 state{};
+    const Uint32 buttons = SDL_GetRelativeMouseState(&state.lX, &state.lY);
+    const Uint32 masks[5] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK, SDL_BUTTON_X1MASK,
+                             SDL_BUTTON_X2MASK};
+    for (int i = 0; i < 5; ++i) state.rgbButtons[i] = (buttons & masks[i]) ? KEY_STATE_DOWN : 0;
+    std::memcpy(data, &state, sizeof state);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<InputDevice> OpenSdlPad(int index, std::shared_ptr<SdlJoystickSubsystem> joysticks) {
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  if (joystick == nullptr) return nullptr;
+  return std::make_unique<SdlPad>(joystick, std::move(joysticks));
+}
+
+std::unique_ptr<InputDevice> CreateSdlKeyboard() { return std::make_unique<SdlKeyboard>(); }
+
+std::unique_ptr<InputDevice> CreateSdlMouse() { return std::make_unique<SdlMouse>(); }
+
+}  // namespace plat
