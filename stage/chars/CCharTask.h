@@ -1,5 +1,6 @@
 #pragma once
 // The script-driven character: enemies, shots, items, effects, the player and screen pieces.
+#include <array>
 #include <cstdint>
 
 #include "core/CTaskControlBase.h"
@@ -134,7 +135,7 @@ class CCharTask : public CTaskControlBase {
   virtual void OpPlayerControl(FrameArgs* args, const ScriptInstruction& insn);
 
   // Handler of each opcode value; nullptr where the opcode has none.
-  static const OpHandler opcodeTable[256];
+  static const std::array<OpHandler, 256> opcodeTable;
 
   CharState state;
   int32_t deathDelay = DEATH_DELAY;

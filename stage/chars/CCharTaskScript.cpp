@@ -1,0 +1,247 @@
+// The script interpreter, the opcode table and the flow-control opcodes.
+#include <algorithm>
+#include <vector>
+
+#include "core/FrameArgs.h"
+#include "graphics/CGraphic.h"
+#include "graphics/CMovieTexture.h"
+#include "scenes/GameStatus.h"
+#include "stage/chars/Angles.h"
+#include "stage/chars/CCharTask.h"
+#include "stage/chars/MovieSlot.h"
+#include "stage/data/CCharacterData.h"
+#include "stage/data/GameDataError.h"
+
+namespace {
+
+constexpr int32_t MAX_LOOP_DEPTH = CHAR_LOOP_LEVELS - 1;
+
+int8_t AddInt8(int8_t value, int delta) { return static_cast<int8_t>(static_cast<uint8_t>(value + delta)); }
+
+int32_t WrapAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+constexpr std::array<CCharTask::OpHandler, 256> BuildOpcodeTable() {
+  std::array<CCharTask::OpHandler, 256> table{};
+  table[0] = &CCharTask::OpHalt;
+  table[1] = &CCharTask::OpJump;
+  table[2] = &CCharTask::OpLoopBegin;
+  table[3] = &CCharTask::OpLoopEnd;
+  table[4] = &CCharTask::OpBlockBegin;
+  table[5] = &CCharTask::OpBlockEnd;
+  table[6] = &CCharTask::OpIfHpPercent;
+  table[7] = &CCharTask::OpIfChildXRankDesc;
+  table[8] = &CCharTask::OpIfChildXRank;
+  table[9] = &CCharTask::OpIfChildYRankDesc;
+  table[10] = &CCharTask::OpIfChildYRank;
+  table[11] = &CCharTask::OpIfFamiliarEnergy;
+  table[12] = &CCharTask::OpIfMovieLoaded;
+  table[13] = &CCharTask::OpIfCharacter;
+  table[14] = &CCharTask::OpIfPlayerMovingRight;
+  table[15] = &CCharTask::OpIfPlayerMovingLeft;
+  table[16] = &CCharTask::OpIfPlayerMovingDown;
+  table[17] = &CCharTask::OpIfPlayerMovingUp;
+  table[18] = &CCharTask::OpIfFullGauge;
+  table[19] = &CCharTask::OpIfCounterEq;
+  table[20] = &CCharTask::OpIfCounterLess;
+  table[21] = &CCharTask::OpIfCounterGreater;
+  table[22] = &CCharTask::OpIfChildCount;
+  table[23] = &CCharTask::OpIfRandom;
+  table[24] = &CCharTask::OpIfDifficulty;
+  table[31] = &CCharTask::OpNop;
+  table[93] = &CCharTask::OpSetCounter;
+  table[94] = &CCharTask::OpAddCounter;
+  table[128] = &CCharTask::OpPlayerControl;
+  table[129] = &CCharTask::OpHoming;
+  table[130] = &CCharTask::OpSpawnFamiliars;
+  return table;
+}
+
+}  // namespace
+
+const std::array<CCharTask::OpHandler, 256> CCharTask::opcodeTable = BuildOpcodeTable();
+
+void CCharTask::ExecuteInstruction(FrameArgs* args) {
+  const ScriptInstruction& insn = args->charData->Instruction(static_cast<uint32_t>(state.pc));
+  OpHandler handler = insn.opcode < opcodeTable.size() ? opcodeTable[insn.opcode] : nullptr;
+  if (!handler) GameDataError("ScriptOpcode", insn.opcode);
+  (this->*handler)(args, insn);
+}
+
+void CCharTask::Move(FrameArgs* args) {
+  const CharType& type = CurrentType(args);
+  if (args->status->freeze && !(type.flags & CHARTYPE_IGNORE_FREEZE)) return;
+  state.age = WrapAdd(state.age, 1);
+  if (OnHit(args)) return;
+  state.budget = 1;
+  state.immediateDepth = 0;
+  for (int32_t executed = 0; state.budget > 0 || state.immediateDepth > 0; ++executed) {
+    if (executed == SCRIPT_INSTRUCTION_CAP) GameDataError("script frame", static_cast<uint32_t>(state.pc));
+    state.budget = AddInt8(state.budget, -1);
+    ExecuteInstruction(args);
+  }
+  Animate(args);
+  MoveStep(args);
+}
+
+void CCharTask::OpHalt(FrameArgs*, const ScriptInstruction&) {}
+
+void CCharTask::OpJump(FrameArgs*, const ScriptInstruction& insn) { state.pc = insn.I(0); }
+
+void CCharTask::OpLoopBegin(FrameArgs*, const ScriptInstruction& insn) {
+  if (state.loopDepth >= MAX_LOOP_DEPTH) GameDataError("loop level", static_cast<uint32_t>(state.loopDepth) + 1);
+  ++state.loopDepth;
+  state.loopCount[state.loopDepth] = insn.I(0);
+  state.loopStart[state.loopDepth] = state.pc;
+  state.pc = WrapAdd(state.pc, 1);
+  state.budget = AddInt8(state.budget, 1);
+}
+
+void CCharTask::OpLoopEnd(FrameArgs*, const ScriptInstruction&) {
+  if (state.loopDepth <= 0) GameDataError("loop level", static_cast<uint32_t>(state.loopDepth));
+  const int32_t depth = state.loopDepth;
+  state.loopCount[depth] = WrapAdd(state.loopCount[depth], -1);
+  if (state.loopCount[depth] > 0) {
+    state.pc = WrapAdd(state.loopStart[depth], 1);
+  } else {
+    state.loopStart[depth] = 0;
+    --state.loopDepth;
+    state.pc = WrapAdd(state.pc, 1);
+  }
+  state.budget = AddInt8(state.budget, 1);
+}
+
+void CCharTask::OpBlockBegin(FrameArgs*, const ScriptInstruction&) {
+  state.immediateDepth = AddInt8(state.immediateDepth, 1);
+  state.pc = WrapAdd(state.pc, 1);
+}
+
+void CCharTask::OpBlockEnd(FrameArgs*, const ScriptInstruction&) {
+  state.immediateDepth = AddInt8(state.immediateDepth, -1);
+  state.pc = WrapAdd(state.pc, 1);
+}
+
+void CCharTask::OpIfHpPercent(FrameArgs* args, const ScriptInstruction& insn) {
+  const int32_t maxHp = Definition(args).maxHp;
+  if (maxHp == 0) {
+    state.pc = insn.I(2);
+    return;
+  }
+  const float ratio = static_cast<float>(state.hp) / static_cast<float>(maxHp);
+  const int32_t percent = TruncToInt32(ratio * 100.0f);
+  state.pc = percent > insn.I(0) ? insn.I(2) : insn.I(1);
+}
+
+void CCharTask::IfChildRank(const ScriptInstruction& insn, bool useY, bool descending) {
+  CTaskControlBase* owner = parent.Get();
+  if (!owner) {
+    state.pc = WrapAdd(state.pc, 1);
+    return;
+  }
+  const int32_t rank = insn.I(0);
+  if (rank < 1) {
+    state.pc = insn.I(2);
+    return;
+  }
+  std::vector<float> values;
+  for (const TaskRef& ref : owner->Children())
+    if (auto* child = dynamic_cast<CCharTask*>(ref.Get()))
+      values.push_back(useY ? child->state.localY : child->state.localX);
+  if (values.size() <= static_cast<size_t>(rank)) {
+    state.pc = insn.I(1);
+    return;
+  }
+  const float own = useY ? state.localY : state.localX;
+  if (descending)
+    std::sort(values.begin(), values.end(), [](float a, float b) { return a > b; });
+  else
+    std::sort(values.begin(), values.end());
+  const float v = values[static_cast<size_t>(rank) - 1];
+  const bool beyond = descending ? v > own : v < own;
+  state.pc = beyond ? insn.I(2) : insn.I(1);
+}
+
+void CCharTask::OpIfChildXRankDesc(FrameArgs*, const ScriptInstruction& insn) { IfChildRank(insn, false, true); }
+void CCharTask::OpIfChildXRank(FrameArgs*, const ScriptInstruction& insn) { IfChildRank(insn, false, false); }
+void CCharTask::OpIfChildYRankDesc(FrameArgs*, const ScriptInstruction& insn) { IfChildRank(insn, true, true); }
+void CCharTask::OpIfChildYRank(FrameArgs*, const ScriptInstruction& insn) { IfChildRank(insn, true, false); }
+
+void CCharTask::OpIfFamiliarEnergy(FrameArgs* args, const ScriptInstruction& insn) {
+  state.pc = args->status->familiarEnergy > insn.I(0) ? insn.I(2) : insn.I(1);
+}
+
+void CCharTask::OpIfMovieLoaded(FrameArgs* args, const ScriptInstruction& insn) {
+  CMovieTexture* movie = GetMovieTexture(args);
+  if (!movie) return;
+  state.pc = movie->loaded ? insn.I(0) : insn.I(1);
+}
+
+void CCharTask::OpIfCharacter(FrameArgs* args, const ScriptInstruction& insn) {
+  state.pc = args->status->character == insn.I(0) ? insn.I(1) : insn.I(2);
+}
+
+void CCharTask::OpIfPlayerMovingRight(FrameArgs* args, const ScriptInstruction& insn) {
+  state.pc = args->status->playerX > args->status->prevPlayerX ? insn.I(0) : insn.I(1);
+}
+
+void CCharTask::OpIfPlayerMovingLeft(FrameArgs* args, const ScriptInstruction& insn) {
+  state.pc = args->status->playerX < args->status->prevPlayerX ? insn.I(0) : insn.I(1);
+}
+
+void CCharTask::OpIfPlayerMovingDown(FrameArgs* args, const ScriptInstruction& insn) {
+  state.pc = args->status->playerY > args->status->prevPlayerY ? insn.I(0) : insn.I(1);
+}
+
+void CCharTask::OpIfPlayerMovingUp(FrameArgs* args, const ScriptInstruction& insn) {
+  state.pc = args->status->playerY < args->status->prevPlayerY ? insn.I(0) : insn.I(1);
+}
+
+void CCharTask::OpIfFullGauge(FrameArgs* args, const ScriptInstruction& insn) {
+  state.pc = args->status->fullGaugeMode ? insn.I(0) : insn.I(1);
+}
+
+void CCharTask::OpIfCounterEq(FrameArgs*, const ScriptInstruction& insn) {
+  state.pc = state.counter == insn.I(0) ? insn.I(1) : insn.I(2);
+}
+
+void CCharTask::OpIfCounterLess(FrameArgs*, const ScriptInstruction& insn) {
+  state.pc = state.counter < insn.I(0) ? insn.I(2) : insn.I(1);
+}
+
+void CCharTask::OpIfCounterGreater(FrameArgs*, const ScriptInstruction& insn) {
+  state.pc = state.counter > insn.I(0) ? insn.I(2) : insn.I(1);
+}
+
+void CCharTask::OpIfChildCount(FrameArgs*, const ScriptInstruction& insn) {
+  state.loopDepth = 0;
+  // The count is unsigned: the operand is compared as an unsigned value.
+  state.pc = ChildCount() < static_cast<uint32_t>(insn.I(0)) ? insn.I(2) : insn.I(1);
+}
+
+void CCharTask::OpIfRandom(FrameArgs*, const ScriptInstruction& insn) {
+  if (insn.I(0) == 0) GameDataError("IfRandom divisor", 0);
+  const int32_t r = Random() % insn.I(0);
+  state.loopDepth = 0;
+  state.pc = r < insn.I(1) ? insn.I(2) : insn.I(3);
+}
+
+void CCharTask::OpIfDifficulty(FrameArgs* args, const ScriptInstruction& insn) {
+  state.pc = args->status->difficulty == insn.I(0) ? insn.I(1) : insn.I(2);
+}
+
+void CCharTask::OpNop(FrameArgs*, const ScriptInstruction&) { state.pc = WrapAdd(state.pc, 1); }
+
+void CCharTask::OpSetCounter(FrameArgs*, const ScriptInstruction& insn) {
+  state.pc = WrapAdd(state.pc, 1);
+  state.counter = insn.I(0);
+}
+
+void CCharTask::OpAddCounter(FrameArgs*, const ScriptInstruction& insn) {
+  state.pc = WrapAdd(state.pc, 1);
+  state.counter = WrapAdd(state.counter, insn.I(0));
+}
+
+void CCharTask::OpHoming(FrameArgs*, const ScriptInstruction&) {}
+void CCharTask::OpSpawnFamiliars(FrameArgs*, const ScriptInstruction&) {}
+void CCharTask::OpPlayerControl(FrameArgs*, const ScriptInstruction&) {}
