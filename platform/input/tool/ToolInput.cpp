@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/input/tool/SdlJoysticks.h"
+#include "platform/input/sdl/SdlSubsystem.h"
 #include "platform/input/tool/ToolKeyboard.h"
 #include "platform/input/tool/ToolPad.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 class ToolInput final : public DirectInput8 {
  public:
-  ToolInput() : joysticks_(tool::SdlJoysticks::Start()) {}
+  ToolInput() : joysticks_(SdlJoystickSubsystem::Start()) {}
 
   DiResult EnumDevices(uint32_t devClass, EnumDevicesCallback callback, void* context,
                        uint32_t) override {
@@ -44,7 +44,7 @@ class ToolInput final : public DirectInput8 {
   }
 
  private:
-  std::shared_ptr<tool::SdlJoysticks> joysticks_;
+  std::shared_ptr<SdlJoystickSubsystem> joysticks_;
 };
 
 }  // namespace

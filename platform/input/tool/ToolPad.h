@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "platform/input/Input.h"
-#include "platform/input/tool/SdlJoysticks.h"
+#include "platform/input/sdl/SdlSubsystem.h"
 
 namespace plat::tool {
 
 // nullptr when the joystick cannot be opened.
-std::unique_ptr<InputDevice> OpenToolPad(int index, std::shared_ptr<SdlJoysticks> joysticks);
+std::unique_ptr<InputDevice> OpenToolPad(int index, std::shared_ptr<SdlJoystickSubsystem> joysticks);
 
 }  // namespace plat::tool
