@@ -8,6 +8,26 @@
 namespace plat {
 namespace {
 
+// Length of the UTF-8 sequence at the start of s (1 for a byte that starts none).
+size_t Utf8SequenceLength(const char* s, size_t left) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  size_t n = 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+  }
+  if (n > left) return 1;
+  for (size_t i = 1; i < n; ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 1;
+  }
+  return n;
+}
+
+// Converts with iconv; a sequence that cannot be converted becomes the replacement (one for a
+// whole UTF-8 character, one per byte otherwise).
 std::string Convert(std::string_view in, const char* to, const char* from, std::string_view replacement) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
@@ -22,10 +42,11 @@ std::string Convert(std::string_view in, const char* to, const char* from, std::
     out.append(buffer.data(), static_cast<size_t>(dst - buffer.data()));
     if (r == static_cast<size_t>(-1)) {
       if (errno == E2BIG) continue;
-      // Invalid or incomplete sequence: replace one byte and go on.
+      // Invalid, incomplete or unconvertible: replace it and go on.
+      const size_t skip = std::string_view(from) == "UTF-8" ? Utf8SequenceLength(src, srcLeft) : 1;
       out.append(replacement);
-      ++src;
-      --srcLeft;
+      src += skip;
+      srcLeft -= skip;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
   }

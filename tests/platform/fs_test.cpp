@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/fs/Fs.h"
+#include "platform/process/Process.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using q7test::ReadFile;
+using q7test::ScopedTempDir;
+using q7test::WriteFile;
+
+TEST(Fs, CurrentAndProgramDirectory) {
+  ScopedTempDir dir;
+  std::string current;
+  ASSERT_TRUE(plat::GetCurrentDirectory(current));
+  EXPECT_EQ(fs::path(current), fs::current_path());
+  EXPECT_NE(current.back(), '/');
+
+  std::string program;
+  ASSERT_TRUE(plat::GetModuleFileName(program));
+  const std::string directory = plat::ProgramDirectory();
+  ASSERT_FALSE(directory.empty());
+  EXPECT_EQ(directory.back(), '/');
+  EXPECT_EQ(directory, program.substr(0, directory.size()));
+  EXPECT_TRUE(fs::is_regular_file(program));
+}
+
+TEST(Fs, NativePathMapsSeparatorsAndFindsNamesWhateverTheirCase) {
+  ScopedTempDir dir;
+  fs::create_directories("Mov/Sub");
+  WriteFile("Mov/Op.MPG", "m");
+  WriteFile("Mov/Sub/x.dat", "x");
+  WriteFile("exact.txt", "lower");
+  WriteFile("EXACT.TXT", "upper");
+  struct Case {
+    const char* in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"mov\\op.mpg", "Mov/Op.MPG"},
+      {"MOV/SUB/X.DAT", "Mov/Sub/x.dat"},
+      {"mov\\none.mpg", "Mov/none.mpg"},  // a missing name stays as written
+      {"exact.txt", "exact.txt"},         // the exact name first
+      {"EXACT.TXT", "EXACT.TXT"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::NativePath(c.in), c.out) << c.in;
+  const std::string absolute = dir.path() + "\\mov\\OP.mpg";
+  EXPECT_EQ(plat::NativePath(absolute), dir.path() + "/Mov/Op.MPG");
+  EXPECT_TRUE(plat::FileExists("MOV\\OP.MPG"));
+  EXPECT_FALSE(plat::FileExists("mov"));
+  EXPECT_TRUE(plat::IsDirectory("mov\\sub"));
+}
+
+TEST(Fs, FileReadsWholeRequestsOnly) {
+  ScopedTempDir dir;
+  WriteFile("data.bin", "0123456789");
+  plat::File file;
+  ASSERT_TRUE(file.OpenRead("DATA.BIN"));
+  uint64_t size = 0;
+  ASSERT_TRUE(file.Size(size));
+  EXPECT_EQ(size, 10u);
+  char buffer[16] = {};
+  ASSERT_TRUE(file.SeekTo(6));
+  EXPECT_TRUE(file.ReadExact(buffer, 4));
+  EXPECT_EQ(std::string(buffer, 4), "6789");
+  ASSERT_TRUE(file.SeekTo(8));
+  EXPECT_FALSE(file.ReadExact(buffer, 4));  // a short read fails
+  EXPECT_TRUE(file.Close());
+
+  fs::create_directory("folder");
+  EXPECT_FALSE(file.OpenRead("folder"));
+  EXPECT_FALSE(file.OpenRead("missing"));
+}
+
+TEST(Fs, WritingFiles) {
+  ScopedTempDir dir;
+  plat::File file;
+  ASSERT_TRUE(file.OpenAppend("log.txt"));
+  ASSERT_TRUE(file.WriteText("a\nb\n"));
+  ASSERT_TRUE(file.Close());
+  ASSERT_TRUE(file.OpenAppend("LOG.TXT"));
+  ASSERT_TRUE(file.WriteText("c\n"));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(ReadFile("log.txt"), "a\r\nb\r\nc\r\n");
+
+  ASSERT_TRUE(file.CreateAlways("log.txt"));
+  ASSERT_TRUE(file.Write("x", 1));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(ReadFile("log.txt"), "x");
+
+  EXPECT_FALSE(file.CreateExclusive("log.txt"));
+  fs::create_symlink(dir.File("log.txt"), "link.txt");
+  EXPECT_FALSE(file.CreateExclusive("link.txt"));
+  EXPECT_EQ(ReadFile("log.txt"), "x");
+  EXPECT_TRUE(file.CreateExclusive("new.txt"));
+  EXPECT_TRUE(file.Close());
+
+  EXPECT_TRUE(plat::DeleteFile("NEW.TXT"));
+  EXPECT_FALSE(fs::exists("new.txt"));
+  EXPECT_FALSE(plat::DeleteFile("new.txt"));
+}
+
+TEST(Fs, WriteFileAtomicReplacesWholeAndKeepsTheMode) {
+  ScopedTempDir dir;
+  WriteFile("q7env.ini", "old");
+  fs::permissions("q7env.ini", fs::perms(0640));
+  ASSERT_TRUE(plat::WriteFileAtomic("Q7ENV.INI", "new contents"));
+  EXPECT_EQ(ReadFile("q7env.ini"), "new contents");
+  EXPECT_EQ(fs::status("q7env.ini").permissions(), fs::perms(0640));
+  EXPECT_FALSE(fs::exists("Q7ENV.INI"));
+
+  fs::create_directory("taken");
+  EXPECT_FALSE(plat::WriteFileAtomic("taken", "x"));
+  EXPECT_FALSE(plat::WriteFileAtomic("nodir/file", "x"));
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(".")) entries += entry.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 2);  // no temporary file left behind
+}
+
+TEST(Fs, PrivateTempDirectory) {
+  std::string first, again;
+  ASSERT_TRUE(plat::GetTempPath(first));
+  ASSERT_TRUE(plat::GetTempPath(again));
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(first.back(), '/');
+  struct stat st {};
+  ASSERT_EQ(lstat(first.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, getuid());
+
+  WriteFile(first + "copy.x", "x");
+  plat::RemoveTempDirectory();
+  EXPECT_FALSE(fs::exists(first));
+  std::string fresh;
+  ASSERT_TRUE(plat::GetTempPath(fresh));
+  EXPECT_NE(fresh, first);
+  EXPECT_TRUE(fs::is_directory(fresh));
+}
+
+// Runs body in a child process that reports its temp directory through a pipe; returns the
+// child's exit status and the directory.
+template <typename Body>
+std::pair<int, std::string> InChild(Body body) {
+  plat::RemoveTempDirectory();  // the child makes its own
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string temp;
+    if (!plat::GetTempPath(temp)) _exit(100);
+    WriteFile(temp + "held", "x");
+    if (write(fds[1], temp.data(), temp.size()) != static_cast<ssize_t>(temp.size())) _exit(101);
+    close(fds[1]);
+    body();
+    _exit(102);
+  }
+  close(fds[1]);
+  std::string temp;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) temp.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, temp};
+}
+
+TEST(Fs, TempDirectoryIsRemovedAtExit) {
+  auto [code, temp] = InChild([] { std::exit(0); });
+  EXPECT_EQ(code, 0);
+  ASSERT_FALSE(temp.empty());
+  EXPECT_FALSE(fs::exists(temp));
+
+  auto [exitCode, exitTemp] = InChild([] { plat::ExitProcess(-1); });
+  EXPECT_EQ(exitCode, 255);
+  ASSERT_FALSE(exitTemp.empty());
+  EXPECT_FALSE(fs::exists(exitTemp));
+}
+
+}  // namespace
