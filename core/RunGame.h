@@ -1,0 +1,21 @@
+#pragma once
+// The run function: the per-run objects, the start-up of the game and the main loop.
+#include <cstdint>
+#include <string>
+
+class CApplication;
+class CTaskController;
+struct FrameArgs;
+struct GameStatus;
+
+// Runs the game until the main loop ends; returns the last message's wParam, or 0 when the main
+// window could not be destroyed.
+int32_t RunGame(CApplication* app);
+
+// One frame's move pass and second pass: only the tasks up to PRI_HOLD_LIMIT while the system
+// hold is set; the enemy shots skip their move on odd frames while bullets are slowed.
+void RunMovePasses(FrameArgs& args, CTaskController& controller, const GameStatus& status, uint8_t oddFrame);
+// One frame's draw pass: every task's finish step and draw step.
+void RunDrawPass(FrameArgs& args, CTaskController& controller);
+// The game options of section "env" into the game status, each cut to the top of its range.
+void ReadGameOptions(GameStatus& status, const std::string& path);

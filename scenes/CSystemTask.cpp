@@ -1,0 +1,8 @@
+#include "scenes/CSystemTask.h"
+
+CSystemTask::CSystemTask(const int32_t* params) : state(params ? params[0] : 0) {}
+
+CSystemTask::~CSystemTask() { WaitLoadEnd(); }
+
+// No data-load thread is started yet: nothing to wait for.
+void CSystemTask::WaitLoadEnd() {}

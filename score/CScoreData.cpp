@@ -1,0 +1,3 @@
+#include "score/CScoreData.h"
+
+bool CScoreData::Load(const std::string&) { return false; }
