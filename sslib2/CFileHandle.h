@@ -27,8 +27,8 @@ class CFileHandle {
   // SetFilePointer with a signed 32-bit distance; a position before the start fails, one beyond
   // the end succeeds (reads then give 0 bytes).
   bool SetPointer(int32_t distance, SeekOrigin origin);
-  // Absolute positioning (the archive's offsets are unsigned 32-bit).
-  bool SetPosition(uint32_t position);
+  // Absolute positioning.
+  bool SetPosition(uint64_t position);
   uint64_t Position() const { return position_; }
   bool Size(uint64_t& size) const { return file_.Size(size); }
   // Closes once; false when it was not open or the close failed.

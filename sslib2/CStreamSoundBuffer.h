@@ -60,9 +60,9 @@ class CStreamSoundBuffer : public CSoundBuffer {
   uint32_t length = 0;
   int32_t loopCount = 0;
   int32_t pending = 0;
-
- private:
-  bool HasNoMoreData();
+  // Set when a seek or read failed or gave nothing before the sound's end: the data ends there, and
+  // the buffer stops once the chunks filled before have played, whatever the loop count.
+  bool dataEnded = false;
 };
 
 }  // namespace sslib2
