@@ -1,0 +1,65 @@
+#include "tests/keyconfig/XDriver.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/clock/Clock.h"
+#include "tests/support/TempDir.h"
+
+namespace q7test {
+
+void SleepMs(int ms) { plat::Sleep(static_cast<uint32_t>(ms)); }
+
+std::string XDriver::Output(const std::string& command) const {
+  const std::string out = scratch_ + "/xdriver.out";
+  if (std::system((command + " > '" + out + "' 2>/dev/null").c_str()) != 0) return "";
+  return ReadFile(out);
+}
+
+bool XDriver::Run(const std::string& command) const { return std::system(command.c_str()) == 0; }
+
+std::string XDriver::WaitForWindow(const std::string& title, int timeoutMs) const {
+  for (int waited = 0; waited <= timeoutMs; waited += 100) {
+    std::istringstream ids(Output("xdotool search --onlyvisible --name '^" + title + "$'"));
+    std::string id;
+    if (ids >> id) return id;
+    SleepMs(100);
+  }
+  return "";
+}
+
+bool XDriver::WaitWindowGone(const std::string& title, int timeoutMs) const {
+  for (int waited = 0; waited <= timeoutMs; waited += 100) {
+    if (Output("xdotool search --onlyvisible --name '^" + title + "$'").empty()) return true;
+    SleepMs(100);
+  }
+  return false;
+}
+
+WindowBox XDriver::Geometry(const std::string& window) const {
+  WindowBox box;
+  std::istringstream lines(Output("xdotool getwindowgeometry --shell " + window));
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    const int value = std::atoi(line.c_str() + eq + 1);
+    if (key == "X") box.x = value;
+    if (key == "Y") box.y = value;
+    if (key == "WIDTH") box.width = value;
+    if (key == "HEIGHT") box.height = value;
+  }
+  return box;
+}
+
+void XDriver::Click(int x, int y) const {
+  Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click 1");
+}
+
+void XDriver::HoldKey(const std::string& window, const std::string& key, int holdMs) const {
+  const std::string seconds = std::to_string(holdMs / 1000.0);
+  Run("xdotool windowfocus --sync " + window + " sleep 0.2 keydown " + key + " sleep " + seconds + " keyup " + key);
+}
+
+}  // namespace q7test
