@@ -68,6 +68,12 @@ bool FakeDialog::Click(int id) {
   return true;
 }
 
+bool FakeDialog::ClickIndex(size_t index) {
+  if (index >= dialog_.controls.size() || !dialog_.controls[index]->visible) return false;
+  dialog_.UserClick(*dialog_.controls[index]);
+  return true;
+}
+
 bool FakeDialog::SelectTab(int id, int index) {
   ControlWnd* c = dialog_.Find(id);
   if (!c || !c->visible || c->def.kind != ControlKind::TabControl) return false;

@@ -23,6 +23,8 @@ class FakeDialog {
 
   // The user's input; false when the control is missing or hidden (nothing is sent).
   bool Click(int id);
+  // The same for a control reached by its place in the template (controls without an id).
+  bool ClickIndex(size_t index);
   bool SelectTab(int id, int index);
   void Escape();    // also the close box
   void Enter();     // the default push button
