@@ -157,7 +157,8 @@ bool GetTempPath(std::string& out) {
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) return false;  // mkdtemp makes the directory with mode 0700
     tempDirectory = buf.data();
-    std::atexit(RemoveTempDirectory);
+    static const bool removedAtExit = std::atexit(RemoveTempDirectory) == 0;
+    (void)removedAtExit;
   }
   out = tempDirectory + "/";
   return true;

@@ -246,12 +246,14 @@ TEST(PackWriter, CommandStoresFilesUnderTheirBaseNames) {
   fs::create_directory("src");
   WriteFile("src/loading.png", Pattern(1000, 9));
   WriteFile("src/loading.rct", "rects");
-  const std::string command = std::string(Q7_TOOLS_DIR) + "/packwriter pak.da1 src/loading.png src/loading.rct";
+  const std::string tool = std::string(Q7_TOOLS_DIR) + "/packwriter";
+  ASSERT_TRUE(fs::exists(tool)) << tool << " is built by the packwriter target";
+  const std::string command = tool + " pak.da1 src/loading.png src/loading.rct";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   fs::remove_all("src");
   EXPECT_EQ(LoadText("loading.png"), Pattern(1000, 9));
   EXPECT_EQ(LoadText("Loading.Rct"), "rects");
-  const std::string failing = std::string(Q7_TOOLS_DIR) + "/packwriter out.da2 missing.file 2>/dev/null";
+  const std::string failing = tool + " out.da2 missing.file 2>/dev/null";
   EXPECT_NE(std::system(failing.c_str()), 0);
 }
 
