@@ -112,6 +112,7 @@ DiResult BasicDevice::Acquire() {
 }
 
 DiResult BasicDevice::Unacquire() {
+  lost_ = false;
   if (!acquired_) return DI_NOEFFECT;
   acquired_ = false;
   return DI_OK;
@@ -122,10 +123,7 @@ DiResult BasicDevice::CheckAcquired() {
     acquired_ = false;
     lost_ = true;
   }
-  if (lost_) {
-    lost_ = false;
-    return DIERR_INPUTLOST;
-  }
+  if (lost_) return DIERR_INPUTLOST;
   return acquired_ ? DI_OK : DIERR_NOTACQUIRED;
 }
 

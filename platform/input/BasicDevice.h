@@ -1,8 +1,9 @@
 #pragma once
 // The rules every device of the game's backends shares: one accepted data format, the
 // cooperative level, acquisition (a foreground device cannot be acquired while its window is in
-// the background; one that loses the foreground answers DIERR_INPUTLOST once, then
-// DIERR_NOTACQUIRED), the properties and the ranges of its axes. A backend supplies the
+// the background; one that loses the foreground answers DIERR_INPUTLOST until it is acquired
+// again or unacquired; one never acquired answers DIERR_NOTACQUIRED), the properties and the
+// ranges of its axes. A backend supplies the
 // foreground test, the capabilities and the state read.
 #include <cstdint>
 
@@ -57,7 +58,7 @@ class BasicDevice : public InputDevice {
   virtual void ReadState(void* data) = 0;
 
  private:
-  // DI_OK while acquired; moves a foreground device that lost its window to "lost".
+  // DI_OK while acquired; a foreground device whose window went to the background becomes lost.
   DiResult CheckAcquired();
 
   DataFormat accepted_;
