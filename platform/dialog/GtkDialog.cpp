@@ -70,7 +70,6 @@ GtkDialogView::GtkDialogView(DialogWnd& dialog) : dialog_(dialog) {
   gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
   gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
   if (dialog.tpl.cancel == DialogCancel::Ignore) gtk_window_set_deletable(GTK_WINDOW(window_), FALSE);
-  g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
 
   fixed_ = gtk_fixed_new();
@@ -159,6 +158,9 @@ GtkWidget* GtkDialogView::Build(ControlWnd& c) {
 }
 
 void GtkDialogView::Open() {
+  // Connected last, so that key handlers added while the dialog was set up see Escape and Enter
+  // before the dialog manager consumes them.
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
   gtk_widget_show(fixed_);
   for (auto& c : dialog_.controls)
     if (c->visible) gtk_widget_show(widgets_[c->index]);
