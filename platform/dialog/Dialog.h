@@ -78,7 +78,10 @@ struct NMHDR {
 };
 
 // Runs the dialog modally: WM_INITDIALOG (lParam = param) before it is shown, then the user's
-// input until the procedure calls EndDialog. Returns EndDialog's value, or -1 when the dialog
+// input until the procedure calls EndDialog. A click on a button sends WM_COMMAND (low word the
+// id, high word BN_CLICKED, lParam the control) after the automatic check change; Enter sends
+// the command of the first default push button in template order (IDOK without one), unless a
+// push button has the focus; Escape and the close box act as DialogTemplate::cancel says. Returns EndDialog's value, or -1 when the dialog
 // cannot be shown.
 intptr_t DialogBoxParam(const DialogTemplate& tpl, DLGPROC proc, LPARAM param);
 bool EndDialog(HWND dialog, intptr_t result);
