@@ -108,7 +108,10 @@ struct Thread::State {
 Thread::~Thread() { Join(); }
 
 bool Thread::Start(std::function<uint32_t()> body) {
-  if (thread_.joinable()) return false;
+  if (thread_.joinable()) {
+    if (IsRunning()) return false;
+    thread_.join();  // the last body has returned; its thread object is done with
+  }
   state_ = std::make_shared<State>();
   state_->running = true;
   auto state = state_;

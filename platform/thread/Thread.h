@@ -65,6 +65,7 @@ class Thread {
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
 
+  // Runs the body on a new thread; false while an earlier body still runs.
   bool Start(std::function<uint32_t()> body);
   // True from Start until the body has returned (GetExitCodeThread == STILL_ACTIVE).
   bool IsRunning() const;

@@ -78,15 +78,19 @@ TEST(Thread, RunsABodyAndKeepsItsExitCode) {
   EXPECT_FALSE(thread.IsRunning());
   EXPECT_EQ(thread.ExitCode(), 7u);
 
+  // A thread whose body has returned may be started again without a Join first.
   std::atomic<int> ran{0};
   ASSERT_TRUE(thread.Start([&] {
     plat::Thread::SetCurrentBelowNormalPriority();
     ran = 1;
     return 3u;
   }));
-  thread.Join();
+  while (thread.IsRunning()) std::this_thread::yield();
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(thread.ExitCode(), 3u);
+  ASSERT_TRUE(thread.Start([] { return 4u; }));
+  thread.Join();
+  EXPECT_EQ(thread.ExitCode(), 4u);
 }
 
 }  // namespace
