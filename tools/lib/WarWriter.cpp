@@ -108,6 +108,22 @@ std::string PcmFormatBlock(uint16_t channels, uint32_t rate, uint16_t bits) {
   return block;
 }
 
+void SetAdpcmByteRate(std::string& format) {
+  if (format.size() < 20) {
+    return;
+  }
+  const uint16_t tag = static_cast<uint16_t>(static_cast<uint8_t>(format[0]) | (static_cast<uint8_t>(format[1]) << 8));
+  if (tag != 0x0002 && tag != 0x0011) {
+    return;
+  }
+  const uint32_t rate = GetU32(format, 4);
+  const uint32_t blockAlign = static_cast<uint8_t>(format[12]) | (static_cast<uint8_t>(format[13]) << 8);
+  const uint32_t perBlock = static_cast<uint8_t>(format[18]) | (static_cast<uint8_t>(format[19]) << 8);
+  if (perBlock != 0) {
+    SetU32(format, 8, static_cast<uint32_t>(static_cast<uint64_t>(rate) * blockAlign / perBlock));
+  }
+}
+
 bool ParseWave(const std::string& bytes, std::string& format, std::string& samples, std::string& error) {
   if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
     error = "not a RIFF wave file";
@@ -209,6 +225,9 @@ bool ReadWarManifest(const std::string& text, const std::string& baseDir, std::v
       if (!ReadWaveFile(path, spec.format, spec.data, errorText)) {
         error = where + errorText;
         return false;
+      }
+      if (spec.codec == 1) {
+        SetAdpcmByteRate(spec.format);
       }
     } else if (codec == "ogg") {
       spec.codec = 2;

@@ -33,12 +33,18 @@ bool WriteWarArchive(const std::string& path, const std::vector<WarEntrySpec>& e
 // The 16-byte PCM wave format of interleaved samples.
 std::string PcmFormatBlock(uint16_t channels, uint32_t rate, uint16_t bits);
 
+// For an MS or IMA ADPCM format block: sets the average byte rate to rate x block align / samples per
+// block, the rate the game's length estimate and seeks rely on (some encoders store their bit rate
+// there instead). Other blocks stay as they are.
+void SetAdpcmByteRate(std::string& format);
+
 // The "fmt " and "data" chunks of a RIFF wave file.
 bool ParseWave(const std::string& bytes, std::string& format, std::string& samples, std::string& error);
 bool ReadWaveFile(const std::string& path, std::string& format, std::string& samples, std::string& error);
 
 // Reads a manifest of entries, one line each: "<first>[-<last>] <pcm|acm|ogg> <file> [<loopStart>
 // <loopEnd> <loopCount> [<extraFlags>]]"; '#' starts a comment. Files are relative to baseDir.
+// The format blocks of "acm" entries get SetAdpcmByteRate.
 // Every index from 0 up must be given exactly once.
 bool ReadWarManifest(const std::string& text, const std::string& baseDir, std::vector<WarEntrySpec>& entries,
                      std::string& error);
