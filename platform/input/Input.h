@@ -206,8 +206,9 @@ using InputBackend = std::function<DiResult(std::unique_ptr<DirectInput8>& out)>
 // Installs a backend for DirectInput8Create; an empty function restores the SDL backend.
 void SetInputBackend(InputBackend backend);
 
-// The SDL backend: the first SDL joystick as the pad, SDL's keyboard and mouse state; a device
-// is in the foreground while its cooperative window (an SDL window) has the keyboard focus.
+// The SDL backend: the attached SDL joysticks as the pads, SDL's keyboard and mouse state; a
+// device is in the foreground while its cooperative window (the main window) has the keyboard
+// focus.
 DiResult CreateSdlInput(std::unique_ptr<DirectInput8>& out);
 
 }  // namespace plat

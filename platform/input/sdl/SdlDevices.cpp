@@ -7,6 +7,7 @@
 
 #include "platform/input/BasicDevice.h"
 #include "platform/input/Dik.h"
+#include "platform/window/NativeWindow.h"
 #include "platform/window/Wnd.h"
 
 namespace plat {
@@ -14,14 +15,17 @@ namespace {
 
 constexpr uint32_t CENTRED_POV = 0xFFFFFFFF;
 
-// A device of the SDL backend: foreground while the window exists and SDL has the focus.
+// A device of the SDL backend: foreground while its main window exists and has the keyboard focus.
 class SdlDevice : public BasicDevice {
  public:
   using BasicDevice::BasicDevice;
 
  protected:
   bool IsForeground() const override {
-    return IsWindow(static_cast<HWND>(Window())) && SDL_GetKeyboardFocus() != nullptr;
+    const HWND window = static_cast<HWND>(Window());
+    if (!IsWindow(window)) return false;
+    const std::shared_ptr<NativeWindow> native = GetNativeWindow(window);
+    return native && SDL_GetKeyboardFocus() == native->sdl;
   }
 };
 

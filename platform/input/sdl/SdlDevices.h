@@ -1,6 +1,6 @@
 #pragma once
-// The SDL backend's devices. Each is in the foreground while its cooperative window exists and
-// an SDL window of the program has the keyboard focus (the game has one window).
+// The SDL backend's devices. Each is in the foreground while its cooperative window, a main
+// window (plat::HWND), exists and has SDL's keyboard focus.
 #include <memory>
 
 #include "platform/input/Input.h"
