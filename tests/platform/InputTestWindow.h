@@ -1,0 +1,59 @@
+#pragma once
+// A shown main window that has the keyboard focus under X, for tests that send real key and
+// button events to it with xdotool.
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/window/Window.h"
+
+namespace q7test {
+
+inline plat::LRESULT InputTestWindowProc(plat::HWND window, uint32_t message, plat::WPARAM wParam,
+                                         plat::LPARAM lParam) {
+  return plat::DefWindowProc(window, message, wParam, lParam);
+}
+
+// Dispatches every message that waits.
+inline void PumpMessages() {
+  plat::MSG msg;
+  while (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessage(&msg);
+}
+
+// Pumps messages until the condition holds or two seconds have passed.
+inline bool PumpUntil(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < end) {
+    PumpMessages();
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// Runs xdotool with the arguments; true when it succeeded.
+inline bool Xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
+
+// Creates and shows a 640 x 480 window with a title of its own, and gives it the X focus.
+inline plat::HWND CreateFocusedWindow(const std::string& title) {
+  static bool registered = false;
+  if (!registered) {
+    plat::WNDCLASSEX windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = InputTestWindowProc;
+    windowClass.lpszClassName = "q7inputtest";
+    registered = plat::RegisterClassEx(&windowClass) != 0;
+  }
+  plat::HWND window = plat::CreateWindowEx(0, "q7inputtest", title.c_str(), plat::WS_POPUP, 0, 0, 640, 480,
+                                           nullptr, nullptr, nullptr, nullptr);
+  if (!window) return nullptr;
+  plat::ShowWindow(window, plat::SW_SHOW);
+  PumpMessages();
+  Xdotool("search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync");
+  PumpMessages();
+  return window;
+}
+
+}  // namespace q7test
