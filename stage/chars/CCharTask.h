@@ -129,6 +129,9 @@ class CCharTask : public CTaskControlBase {
   virtual void OpNop(FrameArgs* args, const ScriptInstruction& insn);
   virtual void OpSetCounter(FrameArgs* args, const ScriptInstruction& insn);
   virtual void OpAddCounter(FrameArgs* args, const ScriptInstruction& insn);
+  // Bombs set or raised, kept within 0 to 5; no opcode reaches them.
+  virtual void SetBombs(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void AddBombs(FrameArgs* args, const ScriptInstruction& insn);
   // Subclass hooks; nothing here (pc unchanged).
   virtual void OpHoming(FrameArgs* args, const ScriptInstruction& insn);
   virtual void OpSpawnFamiliars(FrameArgs* args, const ScriptInstruction& insn);

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int32_t MAX_LOOP_DEPTH = CHAR_LOOP_LEVELS - 1;
+constexpr int32_t MAX_BOMBS = 5;
 
 int8_t AddInt8(int8_t value, int delta) { return static_cast<int8_t>(static_cast<uint8_t>(value + delta)); }
 
@@ -240,6 +241,16 @@ void CCharTask::OpSetCounter(FrameArgs*, const ScriptInstruction& insn) {
 void CCharTask::OpAddCounter(FrameArgs*, const ScriptInstruction& insn) {
   state.pc = WrapAdd(state.pc, 1);
   state.counter = WrapAdd(state.counter, insn.I(0));
+}
+
+void CCharTask::SetBombs(FrameArgs* args, const ScriptInstruction& insn) {
+  args->status->bombs = std::clamp(insn.I(0), 0, MAX_BOMBS);
+  state.pc = WrapAdd(state.pc, 1);
+}
+
+void CCharTask::AddBombs(FrameArgs* args, const ScriptInstruction& insn) {
+  args->status->bombs = std::clamp(WrapAdd(args->status->bombs, insn.I(0)), 0, MAX_BOMBS);
+  state.pc = WrapAdd(state.pc, 1);
 }
 
 void CCharTask::OpHoming(FrameArgs*, const ScriptInstruction&) {}
