@@ -111,4 +111,6 @@ class CGraphic {
  private:
   uint32_t AvailableTextureMem();
   void SendRenderModeStates(int mode);
+  // Releases the surfaces and the default-pool objects, resets the device and gets them again.
+  bool ResetDevice();
 };

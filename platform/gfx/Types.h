@@ -2,6 +2,8 @@
 // Value types and constants of the graphics device, numbered as the game's data and logs expect.
 #include <cstdint>
 
+#include "platform/window/Window.h"
+
 namespace plat {
 
 using HRESULT = int32_t;
@@ -151,9 +153,7 @@ constexpr uint32_t D3DX_FILTER_LINEAR = 3;
 constexpr uint32_t D3DX_FILTER_TRIANGLE = 4;
 constexpr uint32_t D3DX_FILTER_DITHER = 0x80000;
 
-struct RECT {
-  int32_t left, top, right, bottom;
-};
+// RECT is the window module's rectangle.
 static_assert(sizeof(RECT) == 16);
 
 struct D3DRECT {

@@ -1,0 +1,109 @@
+#include "platform/gfx/Image.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <png.h>
+
+namespace plat::gfx {
+
+namespace {
+
+// Images beyond this many pixels a side are refused before any memory is taken for them.
+constexpr uint32_t MAX_IMAGE_SIDE = 16384;
+
+bool DecodePng(const void* data, size_t size, DecodedImage& out) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+  if (image.width == 0 || image.height == 0 || image.width > MAX_IMAGE_SIDE || image.height > MAX_IMAGE_SIDE) {
+    png_image_free(&image);
+    return false;
+  }
+  out.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0 || image.colormap_entries > 0;
+  image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
+  out.width = image.width;
+  out.height = image.height;
+  out.argb.assign(static_cast<size_t>(image.width) * image.height, 0);
+  if (!png_image_finish_read(&image, nullptr, out.argb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  out.fileFormat = 3;
+  return true;
+}
+
+struct JpegError {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+void JpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+void JpegSilent(j_common_ptr, int) {}
+void JpegNoOutput(j_common_ptr) {}
+
+// Kept apart from the objects with destructors: longjmp leaves this frame.
+bool DecodeJpegRows(jpeg_decompress_struct& info, JpegError& error, const void* data, size_t size,
+                    DecodedImage& out, std::vector<uint8_t>& row) {
+  if (setjmp(error.jump)) return false;
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
+  info.out_color_space = JCS_RGB;
+  if (info.image_width == 0 || info.image_height == 0 || info.image_width > MAX_IMAGE_SIDE ||
+      info.image_height > MAX_IMAGE_SIDE)
+    return false;
+  jpeg_start_decompress(&info);
+  if (info.output_components != 3) return false;
+  out.width = info.output_width;
+  out.height = info.output_height;
+  out.argb.assign(static_cast<size_t>(out.width) * out.height, 0);
+  row.resize(static_cast<size_t>(out.width) * 3);
+  while (info.output_scanline < info.output_height) {
+    const uint32_t y = info.output_scanline;
+    JSAMPROW rows[1] = {row.data()};
+    if (jpeg_read_scanlines(&info, rows, 1) != 1) return false;
+    uint32_t* o = out.argb.data() + static_cast<size_t>(y) * out.width;
+    for (uint32_t x = 0; x < out.width; ++x)
+      o[x] = 0xFF000000u | uint32_t{row[3 * x]} << 16 | uint32_t{row[3 * x + 1]} << 8 | row[3 * x + 2];
+  }
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
+bool DecodeJpeg(const void* data, size_t size, DecodedImage& out) {
+  jpeg_decompress_struct info;
+  JpegError error;
+  std::memset(&info, 0, sizeof info);
+  info.err = jpeg_std_error(&error.base);
+  error.base.error_exit = JpegFail;
+  error.base.emit_message = JpegSilent;
+  error.base.output_message = JpegNoOutput;
+  std::vector<uint8_t> row;
+  const bool ok = DecodeJpegRows(info, error, data, size, out, row);
+  jpeg_destroy_decompress(&info);
+  out.hasAlpha = false;
+  out.fileFormat = 1;
+  return ok;
+}
+
+}  // namespace
+
+bool DecodeImage(const void* data, size_t size, DecodedImage& out) {
+  static const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  static const unsigned char JPEG_SIGNATURE[3] = {0xFF, 0xD8, 0xFF};
+  out = DecodedImage{};
+  if (!data) return false;
+  bool ok = false;
+  if (size >= 8 && std::memcmp(data, PNG_SIGNATURE, 8) == 0)
+    ok = DecodePng(data, size, out);
+  else if (size >= 3 && std::memcmp(data, JPEG_SIGNATURE, 3) == 0)
+    ok = DecodeJpeg(data, size, out);
+  if (!ok) out = DecodedImage{};
+  return ok;
+}
+
+}  // namespace plat::gfx
