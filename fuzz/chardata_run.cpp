@@ -1,0 +1,79 @@
+// Loads arbitrary bytes as a character data file and runs its first character for a few hundred
+// frames. The game-data error is an expected way out; anything the sanitizers see is not.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <span>
+#include <string>
+
+#include "core/CApplication.h"
+#include "core/CTaskController.h"
+#include "core/FrameArgs.h"
+#include "graphics/CGraphic.h"
+#include "platform/msgbox/MessageBox.h"
+#include "scenes/GameStatus.h"
+#include "stage/chars/CCharTask.h"
+#include "stage/chars/CharKind.h"
+#include "stage/data/CCharacterData.h"
+#include "stage/data/GameDataError.h"
+
+namespace {
+
+constexpr int FRAMES = 300;
+
+struct GameDataFailure {};
+
+[[noreturn]] void ThrowFailure(const char*, uint64_t) { throw GameDataFailure{}; }
+
+// Once: a working directory for the log, boxes recorded instead of shown, errors thrown.
+CApplication& Setup() {
+  static CApplication* app = [] {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("q7fuzz-chardata-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    plat::SetMessageBoxMode(plat::MessageBoxMode::Record);
+    SetGameDataErrorHandler(ThrowFailure);
+    return new CApplication;
+  }();
+  return *app;
+}
+
+void RunPass(CTaskController& controller, FrameArgs& args, uint8_t move, uint8_t pass2, uint8_t finish) {
+  args.doMove = move;
+  args.doPass2 = pass2;
+  args.doFinish = finish;
+  args.doDraw = 0;  // no device: drawing is left out
+  controller.ExecuteAll(&args);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CApplication& app = Setup();
+  app.quitRequested = 0;
+  plat::ClearRecordedMessageBoxes();
+  CCharacterData chars;
+  if (!chars.Parse(std::span<const uint8_t>(data, size)) || chars.definitions.empty()) return 0;
+  CTaskController controller;
+  CGraphic graphic;
+  GameStatus status;
+  FrameArgs args;
+  args.controller = &controller;
+  args.app = &app;
+  args.charData = &chars;
+  args.graphic = &graphic;
+  args.status = &status;
+  try {
+    CCharTask root(BuildSpawnRecord(chars, 0, 320.0f, 240.0f, 0, 0.0f, -1.0f, nullptr, true), &args);
+    root.Spawn(&args, 0, 320.0f, 240.0f, 0, 0.0f, -1, -1.0f, nullptr);
+    for (int frame = 0; frame < FRAMES && !app.quitRequested && !controller.tasks.empty(); ++frame) {
+      RunPass(controller, args, 1, 0, 0);
+      RunPass(controller, args, 0, 1, 0);
+      RunPass(controller, args, 0, 0, 1);
+    }
+  } catch (const GameDataFailure&) {
+  }
+  return 0;
+}
