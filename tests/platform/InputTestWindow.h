@@ -1,12 +1,11 @@
 #pragma once
 // A shown main window that has the keyboard focus under X, for tests that send real key and
 // button events to it with xdotool.
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 
+#include "platform/clock/Clock.h"
 #include "platform/window/Window.h"
 
 namespace q7test {
@@ -24,11 +23,11 @@ inline void PumpMessages() {
 
 // Pumps messages until the condition holds or two seconds have passed.
 inline bool PumpUntil(const std::function<bool()>& condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (std::chrono::steady_clock::now() < end) {
+  const uint32_t start = plat::TimeGetTime();
+  while (plat::TimeGetTime() - start < 2000) {
     PumpMessages();
     if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    plat::Sleep(5);
   }
   return false;
 }
