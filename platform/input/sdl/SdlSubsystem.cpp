@@ -5,7 +5,6 @@
 namespace plat {
 
 std::shared_ptr<SdlJoystickSubsystem> SdlJoystickSubsystem::Start() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
   return std::shared_ptr<SdlJoystickSubsystem>(new SdlJoystickSubsystem());
 }
