@@ -168,7 +168,7 @@ bool CCharTask::OnHit(FrameArgs* args) {
       // The request bit itself, as RequestEffect sets it.
       if (args->sound && args->sound->framesSincePlayed[HIT_EFFECT_SLOT] > 3)
         args->sound->effectRequests.set(HIT_EFFECT_SLOT);
-      if (!status.fullGaugeMode) status.gemGauge = std::min(status.gemGauge + 20, GEM_GAUGE_MAX);
+      if (!status.fullGaugeMode) status.gemGauge = std::min(WrapAdd(status.gemGauge, 20), GEM_GAUGE_MAX);
       return false;
     case 2:
       state.hp = 0;
