@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "platform/msgbox/MessageBox.h"
 #include "stage/data/CCharacterData.h"
+#include "stage/data/GameDataError.h"
 #include "tests/stage/CharWorld.h"
 #include "tests/support/TempDir.h"
 
@@ -164,6 +166,19 @@ TEST(CharacterData, LoadReplacesTheTablesAndFailsWithoutTheFile) {
   q7test::WriteFile(dir.File("c.bin"), truncated);
   EXPECT_FALSE(data.Load("c.bin", "pak"));
   EXPECT_EQ(data.definitions.size(), 1u);
+}
+
+TEST(CharacterDataDeathTest, GameDataErrorLogsAndEndsTheProcessWithMinusOne) {
+  q7test::ScopedTempDir dir;
+  EXPECT_EXIT(
+      {
+        plat::SetMessageBoxMode(plat::MessageBoxMode::Record);
+        CCharacterData data;
+        data.Definition(7);
+      },
+      ::testing::ExitedWithCode(255), "");
+  EXPECT_NE(q7test::ReadFile(dir.File("KST2.LOG")).find("ゲームデータの範囲外を参照しました CharDefinition 7"),
+            std::string::npos);
 }
 
 }  // namespace
