@@ -1,2 +1,7 @@
 // Q7System: the game program.
-int main() { return 0; }
+#include "core/WinMain.h"
+
+int main() {
+  char commandLine[] = "";
+  return WinMain(nullptr, nullptr, commandLine, plat::SW_SHOW);
+}

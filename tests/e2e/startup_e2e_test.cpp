@@ -1,0 +1,203 @@
+// Q7System from its start-up dialog to its goodbye line, on a private X server: the dialog is
+// driven with the pointer and real key events, the game window must appear at 640 x 480, and
+// Escape must end the program with exit code 0 and the log lines in order.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock/Clock.h"
+#include "platform/dialog/Dialog.h"
+#include "platform/text/Text.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  std::array<char, 256> buffer;
+  while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+  pclose(pipe);
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+std::string Utf8(const char* cp932) { return plat::Cp932ToUtf8(cp932); }
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// An X server of the test's own, so that no other test's windows or keys get in the way.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    for (int n = 150; n < 250; ++n) {
+      if (Shell("test -e /tmp/.X" + std::to_string(n) + "-lock && echo busy") == "busy") continue;
+      display_ = ":" + std::to_string(n);
+      pid_ = Shell("Xvfb " + display_ + " -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & echo $!");
+      for (int i = 0; i < 100; ++i) {
+        if (Shell("DISPLAY=" + display_ + " xdpyinfo >/dev/null 2>&1 && echo up") == "up") return;
+        plat::Sleep(50);
+      }
+      Shell("kill " + pid_);
+      pid_.clear();
+    }
+    display_.clear();
+  }
+  ~PrivateDisplay() {
+    if (!pid_.empty()) Shell("kill " + pid_ + "; sleep 0.2");
+  }
+  bool Up() const { return !pid_.empty(); }
+  // The command with this display.
+  std::string Env() const { return "DISPLAY=" + display_ + " "; }
+
+ private:
+  std::string display_;
+  std::string pid_;
+};
+
+// The game started in the current (empty) folder; message boxes are recorded, not shown.
+class GameRun {
+ public:
+  GameRun(const PrivateDisplay& x, const std::string& folder) : x_(x), folder_(folder) {
+    Shell("cd '" + folder + "' && (" + x.Env() + "Q7_MSGBOX=record SDL_AUDIODRIVER=dummy '" Q7SYSTEM_PATH
+          "' >stdout.txt 2>stderr.txt & echo $! > pid.txt; wait $!; echo $? > rc.txt) >/dev/null 2>&1 &");
+  }
+  ~GameRun() {
+    if (ExitCode(0) < 0) Shell("kill $(cat '" + folder_ + "/pid.txt') 2>/dev/null");
+  }
+
+  // The id of the visible window with this UTF-8 title, waiting up to ten seconds; "" when none.
+  std::string WaitWindow(const std::string& title) {
+    for (int i = 0; i < 200; ++i) {
+      std::string id = FindWindow(title);
+      if (!id.empty()) return id;
+      plat::Sleep(50);
+    }
+    return "";
+  }
+  bool WindowExists(const std::string& title) { return !FindWindow(title).empty(); }
+  // SDL titles are UTF8_STRING properties, which xdotool's name search does not read: list the
+  // windows with xwininfo in a UTF-8 locale instead.
+  std::string FindWindow(const std::string& title) {
+    std::string ids = Shell(x_.Env() + "LC_ALL=C.UTF-8 xwininfo -root -tree -int | grep -F '\"" + title +
+                            "\":' | awk '{print $1}'");
+    std::istringstream list(ids);
+    for (std::string id; list >> id;)
+      if (!Shell(x_.Env() + "xwininfo -id " + id + " | grep -F IsViewable").empty()) return id;
+    return "";
+  }
+  std::string Geometry(const std::string& id) {
+    return Shell(x_.Env() + "xdotool getwindowgeometry --shell " + id);
+  }
+  // Clicks at dialog units (x, y) plus a pixel offset inside the window.
+  void Click(const std::string& id, int x, int y, int dx, int dy) {
+    std::string g = Geometry(id);
+    int wx = std::stoi(g.substr(g.find("X=") + 2));
+    int wy = std::stoi(g.substr(g.find("Y=") + 2));
+    int px = wx + plat::DialogUnitsToPixelsX(x) + dx;
+    int py = wy + plat::DialogUnitsToPixelsY(y) + dy;
+    Shell(x_.Env() + "xdotool mousemove --sync " + std::to_string(px) + " " + std::to_string(py) + " click 1");
+  }
+  void Key(const std::string& id, const std::string& key) {
+    Shell(x_.Env() + "xdotool mousemove --window " + id + " 20 20 windowfocus --sync " + id + " key " + key);
+  }
+  // The exit code once the program has ended within the wait, else -1.
+  int ExitCode(uint32_t waitMs) {
+    uint32_t start = plat::TimeGetTime();
+    do {
+      std::string rc = Slurp(folder_ + "/rc.txt");
+      if (!rc.empty()) return std::stoi(rc);
+      plat::Sleep(50);
+    } while (plat::TimeGetTime() - start < waitMs);
+    return -1;
+  }
+
+ private:
+  const PrivateDisplay& x_;
+  std::string folder_;
+};
+
+std::vector<std::string> LogLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::string text = Slurp(path);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// True when every wanted line appears in the log, in this order.
+bool InOrder(const std::vector<std::string>& log, const std::vector<std::string>& wanted) {
+  size_t i = 0;
+  for (const std::string& line : log)
+    if (i < wanted.size() && line == wanted[i]) ++i;
+  return i == wanted.size();
+}
+
+const std::string dialogTitle = Utf8("KESTRIVO2 起動メニュー");
+const std::string gameTitle = Utf8("KESTRIVO2 星環ノ詩");
+
+TEST(StartupE2eTest, WindowedRunEndsOnEscape) {
+  PrivateDisplay x;
+  ASSERT_TRUE(x.Up());
+  q7test::ScopedTempDir folder;
+  GameRun game(x, folder.path());
+
+  std::string dialog = game.WaitWindow(dialogTitle);
+  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
+  game.Key(dialog, "Escape");  // ignored by the start-up dialog
+  plat::Sleep(300);
+  EXPECT_TRUE(game.WindowExists(dialogTitle));
+  game.Click(dialog, 10, 35, 8, 8);    // "ウィンドウ"
+  game.Click(dialog, 141, 155, 46, 16);  // "実行"
+
+  std::string window = game.WaitWindow(gameTitle);
+  ASSERT_FALSE(window.empty()) << Slurp(folder.File("stderr.txt"));
+  std::string geometry = game.Geometry(window);
+  EXPECT_NE(geometry.find("WIDTH=640\n"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("HEIGHT=480"), std::string::npos) << geometry;
+  EXPECT_FALSE(game.WindowExists(dialogTitle));
+
+  plat::Sleep(500);
+  game.Key(window, "Escape");
+  EXPECT_EQ(game.ExitCode(20000), 0) << Slurp(folder.File("stderr.txt"));
+
+  std::vector<std::string> log = LogLines(folder.File("KST2.LOG"));
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[0], "[LOGFILE INIT]");
+  EXPECT_EQ(log[1], "起動します");
+  EXPECT_TRUE(InOrder(log, {"Direct3Dクラスの初期化に成功しました", "サウンドロード開始", "サウンドロード終了",
+                            "DestroyWindowに成功しました。"}));
+  EXPECT_EQ(log.back(), "KESTRIVO2を終了します。また、あそんでね。");
+}
+
+TEST(StartupE2eTest, CancelEndsWithoutWindow) {
+  PrivateDisplay x;
+  ASSERT_TRUE(x.Up());
+  q7test::ScopedTempDir folder;
+  GameRun game(x, folder.path());
+
+  std::string dialog = game.WaitWindow(dialogTitle);
+  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
+  game.Click(dialog, 68, 155, 47, 16);  // "キャンセル"
+  EXPECT_EQ(game.ExitCode(20000), 0) << Slurp(folder.File("stderr.txt"));
+  EXPECT_EQ(LogLines(folder.File("KST2.LOG")),
+            (std::vector<std::string>{"[LOGFILE INIT]", "起動します", "KESTRIVO2を終了します。また、あそんでね。"}));
+}
+
+}  // namespace
