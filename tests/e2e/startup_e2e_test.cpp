@@ -112,6 +112,8 @@ class GameRun {
   void Key(const std::string& id, const std::string& key) {
     Shell(x_.Env() + "xdotool mousemove --window " + id + " 20 20 windowfocus --sync " + id + " key " + key);
   }
+  // Asks the program to quit as the desktop would (SDL turns SIGTERM into its quit event).
+  void Terminate() { Shell("kill -TERM $(cat '" + folder_ + "/pid.txt')"); }
   // The exit code once the program has ended within the wait, else -1.
   int ExitCode(uint32_t waitMs) {
     uint32_t start = plat::TimeGetTime();
@@ -181,7 +183,8 @@ TEST(StartupE2eTest, WindowedRunEndsOnEscape) {
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[0], "[LOGFILE INIT]");
   EXPECT_EQ(log[1], "起動します");
-  EXPECT_TRUE(InOrder(log, {"Direct3Dクラスの初期化に成功しました", "サウンドロード開始", "サウンドロード終了",
+  EXPECT_TRUE(InOrder(log, {"Windowモードで起動します", "Direct3Dクラスの初期化に成功しました", "サウンドロード開始",
+                            "サウンドロード終了",
                             "DestroyWindowに成功しました。"}));
   EXPECT_EQ(log.back(), "KESTRIVO2を終了します。また、あそんでね。");
 }
@@ -198,6 +201,48 @@ TEST(StartupE2eTest, CancelEndsWithoutWindow) {
   EXPECT_EQ(game.ExitCode(20000), 0) << Slurp(folder.File("stderr.txt"));
   EXPECT_EQ(LogLines(folder.File("KST2.LOG")),
             (std::vector<std::string>{"[LOGFILE INIT]", "起動します", "KESTRIVO2を終了します。また、あそんでね。"}));
+}
+
+TEST(StartupE2eTest, EnterTakesThePresetsAndEscapeEndsFullScreen) {
+  PrivateDisplay x;
+  ASSERT_TRUE(x.Up());
+  q7test::ScopedTempDir folder;
+  GameRun game(x, folder.path());
+
+  std::string dialog = game.WaitWindow(dialogTitle);
+  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
+  game.Key(dialog, "Return");  // the default button "実行"
+
+  std::string window = game.WaitWindow(gameTitle);
+  ASSERT_FALSE(window.empty()) << Slurp(folder.File("stderr.txt"));
+  plat::Sleep(500);
+  game.Key(window, "Escape");
+  EXPECT_EQ(game.ExitCode(20000), 0) << Slurp(folder.File("stderr.txt"));
+  std::vector<std::string> log = LogLines(folder.File("KST2.LOG"));
+  // Without a window manager the screen does not change size; the device reports the mode.
+  EXPECT_TRUE(InOrder(log, {"起動します", "フルスクリーンで起動します", "Direct3Dクラスの初期化に成功しました",
+                            "DestroyWindowに成功しました。",
+                            "KESTRIVO2を終了します。また、あそんでね。"}));
+}
+
+TEST(StartupE2eTest, QuitMessageEndsTheLoop) {
+  PrivateDisplay x;
+  ASSERT_TRUE(x.Up());
+  q7test::ScopedTempDir folder;
+  GameRun game(x, folder.path());
+
+  std::string dialog = game.WaitWindow(dialogTitle);
+  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
+  game.Click(dialog, 10, 35, 8, 8);      // "ウィンドウ"
+  game.Click(dialog, 141, 155, 46, 16);  // "実行"
+  ASSERT_FALSE(game.WaitWindow(gameTitle).empty()) << Slurp(folder.File("stderr.txt"));
+  plat::Sleep(500);
+  game.Terminate();
+  EXPECT_EQ(game.ExitCode(20000), 0) << Slurp(folder.File("stderr.txt"));
+  std::vector<std::string> log = LogLines(folder.File("KST2.LOG"));
+  // The window still stood when the loop ended, so the shutdown destroys it.
+  EXPECT_TRUE(InOrder(log, {"サウンドロード終了", "DestroyWindowに成功しました。",
+                            "KESTRIVO2を終了します。また、あそんでね。"}));
 }
 
 }  // namespace
