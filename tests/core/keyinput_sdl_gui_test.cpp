@@ -28,11 +28,13 @@ class KeyInputOnSdl : public ::testing::Test {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     plat::SetInputBackend({});
     const std::string title = "q7 key input " + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
-    window = q7test::CreateFocusedWindow(title);
+    focused = q7test::CreateFocusedWindow(title);
+    window = focused.hwnd;
     ASSERT_NE(window, nullptr);
   }
 
   q7test::ScopedTempDir dir;
+  q7test::FocusedWindow focused;
   plat::HWND window = nullptr;
 };
 
@@ -44,13 +46,13 @@ TEST_F(KeyInputOnSdl, NoPadAttachedKeyboardStillWorks) {
                                                   "マウスデバイスの作成に成功しました"}));
   EXPECT_EQ(input.pad, nullptr);
 
-  ASSERT_TRUE(q7test::Xdotool("keydown z Left"));
+  ASSERT_TRUE(focused.Send("keydown z Left"));
   EXPECT_TRUE(q7test::PumpUntil([&] { return input.Peek() == (KEY_SHOT_FRONT | KEY_LEFT); }));
   input.Update();
   input.Update();
   EXPECT_EQ(input.keyWord, KEY_SHOT_FRONT | KEY_LEFT);
   EXPECT_EQ(input.holdCount[0], 2);
-  ASSERT_TRUE(q7test::Xdotool("keyup z Left"));
+  ASSERT_TRUE(focused.Send("keyup z Left"));
   EXPECT_TRUE(q7test::PumpUntil([&] { return input.Peek() == 0; }));
   input.Update();
   EXPECT_EQ(input.holdCount[0], 0);

@@ -1,6 +1,6 @@
 #pragma once
 // A shown main window that has the keyboard focus under X, for tests that send real key and
-// button events to it with xdotool.
+// button events to it with xdotool (XTEST events go to the focused window).
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -35,8 +35,20 @@ inline bool PumpUntil(const std::function<bool()>& condition) {
 // Runs xdotool with the arguments; true when it succeeded.
 inline bool Xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
 
-// Creates and shows a 640 x 480 window with a title of its own, and gives it the X focus.
-inline plat::HWND CreateFocusedWindow(const std::string& title) {
+// A shown 640 x 480 main window with a title of its own. Send focuses it again right before the
+// events it sends, so that another window taking the focus in between does not get them.
+struct FocusedWindow {
+  plat::HWND hwnd = nullptr;
+  std::string title;
+
+  // xdotool commands (keydown, keyup, mousemove, mousedown, ...) run with the window focused.
+  bool Send(const std::string& commands) const {
+    return Xdotool("search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync " + commands);
+  }
+};
+
+// Creates and shows the window and gives it the X focus; hwnd is null when it cannot be created.
+inline FocusedWindow CreateFocusedWindow(const std::string& title) {
   static bool registered = false;
   if (!registered) {
     plat::WNDCLASSEX windowClass{};
@@ -45,12 +57,14 @@ inline plat::HWND CreateFocusedWindow(const std::string& title) {
     windowClass.lpszClassName = "q7inputtest";
     registered = plat::RegisterClassEx(&windowClass) != 0;
   }
-  plat::HWND window = plat::CreateWindowEx(0, "q7inputtest", title.c_str(), plat::WS_POPUP, 0, 0, 640, 480,
-                                           nullptr, nullptr, nullptr, nullptr);
-  if (!window) return nullptr;
-  plat::ShowWindow(window, plat::SW_SHOW);
+  FocusedWindow window;
+  window.title = title;
+  window.hwnd = plat::CreateWindowEx(0, "q7inputtest", title.c_str(), plat::WS_POPUP, 0, 0, 640, 480, nullptr,
+                                     nullptr, nullptr, nullptr);
+  if (!window.hwnd) return window;
+  plat::ShowWindow(window.hwnd, plat::SW_SHOW);
   PumpMessages();
-  Xdotool("search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync");
+  window.Send("");
   PumpMessages();
   return window;
 }

@@ -96,7 +96,8 @@ TEST(SdlInput, VirtualPadButtonsAndAxes) {
 TEST(SdlInput, KeysAndButtonsFromXEvents) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   const std::string title = "q7 input test " + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
-  HWND window = q7test::CreateFocusedWindow(title);
+  const q7test::FocusedWindow focused = q7test::CreateFocusedWindow(title);
+  HWND window = focused.hwnd;
   ASSERT_NE(window, nullptr);
   std::unique_ptr<DirectInput8> input = SdlInput();
   std::unique_ptr<InputDevice> keyboard;
@@ -130,26 +131,25 @@ TEST(SdlInput, KeysAndButtonsFromXEvents) {
   for (const auto& g : groups) {
     std::vector<int> expected = g.diks;
     std::sort(expected.begin(), expected.end());
-    ASSERT_TRUE(q7test::Xdotool(std::string("keydown ") + g.keysyms));
+    ASSERT_TRUE(focused.Send(std::string("keydown ") + g.keysyms));
     EXPECT_TRUE(q7test::PumpUntil([&] { return pressed() == expected; })) << g.keysyms;
     EXPECT_EQ(pressed(), expected) << g.keysyms;
-    ASSERT_TRUE(q7test::Xdotool(std::string("keyup ") + g.keysyms));
+    ASSERT_TRUE(focused.Send(std::string("keyup ") + g.keysyms));
     EXPECT_TRUE(q7test::PumpUntil([&] { return pressed().empty(); })) << g.keysyms;
   }
 
   // Pointer over the window: X buttons 1, 3, 2 are the record's buttons 0, 1, 2.
-  ASSERT_TRUE(q7test::Xdotool("mousemove 320 240"));
   const struct {
     const char* button;
     int index;
   } buttons[] = {{"1", 0}, {"3", 1}, {"2", 2}};
   for (const auto& b : buttons) {
-    ASSERT_TRUE(q7test::Xdotool(std::string("mousedown ") + b.button));
+    ASSERT_TRUE(focused.Send(std::string("mousemove --window %1 320 240 mousedown ") + b.button));
     MouseState2 state{};
     EXPECT_TRUE(q7test::PumpUntil([&] {
       return DiSucceeded(mouse->GetDeviceState(sizeof state, &state)) && state.rgbButtons[b.index] == 0x80;
     })) << b.button;
-    ASSERT_TRUE(q7test::Xdotool(std::string("mouseup ") + b.button));
+    ASSERT_TRUE(focused.Send(std::string("mouseup ") + b.button));
     EXPECT_TRUE(q7test::PumpUntil([&] {
       return DiSucceeded(mouse->GetDeviceState(sizeof state, &state)) && state.rgbButtons[b.index] == 0;
     })) << b.button;
