@@ -41,18 +41,19 @@ std::string Slurp(const std::string& path) {
 class PrivateDisplay {
  public:
   PrivateDisplay() {
-    for (int n = 150; n < 250; ++n) {
-      if (Shell("test -e /tmp/.X" + std::to_string(n) + "-lock && echo busy") == "busy") continue;
-      display_ = ":" + std::to_string(n);
-      pid_ = Shell("Xvfb " + display_ + " -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & echo $!");
-      for (int i = 0; i < 100; ++i) {
-        if (Shell("DISPLAY=" + display_ + " xdpyinfo >/dev/null 2>&1 && echo up") == "up") return;
-        plat::Sleep(50);
-      }
+    // Xvfb picks a free display number itself and writes it to the file.
+    std::string file = Shell("mktemp");
+    pid_ = Shell("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + file + "' >/dev/null 2>&1 & echo $!");
+    for (int i = 0; i < 200 && display_.empty(); ++i) {
+      std::string number = Slurp(file);
+      if (!number.empty() && number.back() == '\n') display_ = ":" + number.substr(0, number.size() - 1);
+      else plat::Sleep(25);
+    }
+    Shell("rm -f '" + file + "'");
+    if (display_.empty()) {
       Shell("kill " + pid_);
       pid_.clear();
     }
-    display_.clear();
   }
   ~PrivateDisplay() {
     if (!pid_.empty()) Shell("kill " + pid_ + "; sleep 0.2");
@@ -94,7 +95,7 @@ class GameRun {
                             "\":' | awk '{print $1}'");
     std::istringstream list(ids);
     for (std::string id; list >> id;)
-      if (!Shell(x_.Env() + "xwininfo -id " + id + " | grep -F IsViewable").empty()) return id;
+      if (!Shell(x_.Env() + "xwininfo -id " + id + " 2>/dev/null | grep -F IsViewable").empty()) return id;
     return "";
   }
   std::string Geometry(const std::string& id) {
