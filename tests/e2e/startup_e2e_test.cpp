@@ -3,6 +3,7 @@
 // Escape must end the program with exit code 0 and the log lines in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -70,8 +71,9 @@ class PrivateDisplay {
 // The game started in the current (empty) folder; message boxes are recorded, not shown.
 class GameRun {
  public:
-  GameRun(const PrivateDisplay& x, const std::string& folder) : x_(x), folder_(folder) {
-    Shell("cd '" + folder + "' && (" + x.Env() + "Q7_MSGBOX=record SDL_AUDIODRIVER=dummy '" Q7SYSTEM_PATH
+  // env: the environment of the program and of the X tools, e.g. PrivateDisplay::Env().
+  GameRun(const std::string& env, const std::string& folder) : env_(env), folder_(folder) {
+    Shell("cd '" + folder + "' && (" + env + "Q7_MSGBOX=record SDL_AUDIODRIVER=dummy '" Q7SYSTEM_PATH
           "' >stdout.txt 2>stderr.txt & echo $! > pid.txt; wait $!; echo $? > rc.txt) >/dev/null 2>&1 &");
   }
   ~GameRun() {
@@ -91,15 +93,15 @@ class GameRun {
   // SDL titles are UTF8_STRING properties, which xdotool's name search does not read: list the
   // windows with xwininfo in a UTF-8 locale instead.
   std::string FindWindow(const std::string& title) {
-    std::string ids = Shell(x_.Env() + "LC_ALL=C.UTF-8 xwininfo -root -tree -int | grep -F '\"" + title +
+    std::string ids = Shell(env_ + "LC_ALL=C.UTF-8 xwininfo -root -tree -int | grep -F '\"" + title +
                             "\":' | awk '{print $1}'");
     std::istringstream list(ids);
     for (std::string id; list >> id;)
-      if (!Shell(x_.Env() + "xwininfo -id " + id + " 2>/dev/null | grep -F IsViewable").empty()) return id;
+      if (!Shell(env_ + "xwininfo -id " + id + " 2>/dev/null | grep -F IsViewable").empty()) return id;
     return "";
   }
   std::string Geometry(const std::string& id) {
-    return Shell(x_.Env() + "xdotool getwindowgeometry --shell " + id);
+    return Shell(env_ + "xdotool getwindowgeometry --shell " + id);
   }
   // Clicks at dialog units (x, y) plus a pixel offset inside the window.
   void Click(const std::string& id, int x, int y, int dx, int dy) {
@@ -108,10 +110,10 @@ class GameRun {
     int wy = std::stoi(g.substr(g.find("Y=") + 2));
     int px = wx + plat::DialogUnitsToPixelsX(x) + dx;
     int py = wy + plat::DialogUnitsToPixelsY(y) + dy;
-    Shell(x_.Env() + "xdotool mousemove --sync " + std::to_string(px) + " " + std::to_string(py) + " click 1");
+    Shell(env_ + "xdotool mousemove --sync " + std::to_string(px) + " " + std::to_string(py) + " click 1");
   }
   void Key(const std::string& id, const std::string& key) {
-    Shell(x_.Env() + "xdotool mousemove --window " + id + " 20 20 windowfocus --sync " + id + " key " + key);
+    Shell(env_ + "xdotool mousemove --window " + id + " 20 20 windowfocus --sync " + id + " key " + key);
   }
   // Asks the program to quit as the desktop would (SDL turns SIGTERM into its quit event).
   void Terminate() { Shell("kill -TERM $(cat '" + folder_ + "/pid.txt')"); }
@@ -127,7 +129,7 @@ class GameRun {
   }
 
  private:
-  const PrivateDisplay& x_;
+  std::string env_;
   std::string folder_;
 };
 
@@ -159,7 +161,7 @@ TEST(StartupE2eTest, WindowedRunEndsOnEscape) {
   PrivateDisplay x;
   ASSERT_TRUE(x.Up());
   q7test::ScopedTempDir folder;
-  GameRun game(x, folder.path());
+  GameRun game(x.Env(), folder.path());
 
   std::string dialog = game.WaitWindow(dialogTitle);
   ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
@@ -194,7 +196,7 @@ TEST(StartupE2eTest, CancelEndsWithoutWindow) {
   PrivateDisplay x;
   ASSERT_TRUE(x.Up());
   q7test::ScopedTempDir folder;
-  GameRun game(x, folder.path());
+  GameRun game(x.Env(), folder.path());
 
   std::string dialog = game.WaitWindow(dialogTitle);
   ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
@@ -208,7 +210,7 @@ TEST(StartupE2eTest, EnterTakesThePresetsAndEscapeEndsFullScreen) {
   PrivateDisplay x;
   ASSERT_TRUE(x.Up());
   q7test::ScopedTempDir folder;
-  GameRun game(x, folder.path());
+  GameRun game(x.Env(), folder.path());
 
   std::string dialog = game.WaitWindow(dialogTitle);
   ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
@@ -230,7 +232,7 @@ TEST(StartupE2eTest, QuitMessageEndsTheLoop) {
   PrivateDisplay x;
   ASSERT_TRUE(x.Up());
   q7test::ScopedTempDir folder;
-  GameRun game(x, folder.path());
+  GameRun game(x.Env(), folder.path());
 
   std::string dialog = game.WaitWindow(dialogTitle);
   ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
@@ -243,6 +245,27 @@ TEST(StartupE2eTest, QuitMessageEndsTheLoop) {
   std::vector<std::string> log = LogLines(folder.File("KST2.LOG"));
   // The window still stood when the loop ended, so the shutdown destroys it.
   EXPECT_TRUE(InOrder(log, {"サウンドロード終了", "DestroyWindowに成功しました。",
+                            "KESTRIVO2を終了します。また、あそんでね。"}));
+}
+
+TEST(StartupE2eTest, WithoutDialogTheGameStartsWithThePresets) {
+  // No X display: the dialog cannot be shown; the game window is made off screen.
+  q7test::ScopedTempDir folder;
+  GameRun game("env -u DISPLAY SDL_VIDEODRIVER=offscreen ", folder.path());
+  std::string wanted = "サウンドロード終了";
+  for (int i = 0; i < 200; ++i) {
+    std::vector<std::string> log = LogLines(folder.File("KST2.LOG"));
+    if (std::find(log.begin(), log.end(), wanted) != log.end()) break;
+    plat::Sleep(50);
+  }
+  game.Terminate();
+  EXPECT_EQ(game.ExitCode(20000), 0) << Slurp(folder.File("stderr.txt"));
+  std::vector<std::string> log = LogLines(folder.File("KST2.LOG"));
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[2], "起動メニューを表示できませんでした。既定の設定で起動します");
+  // Full screen with a 16-bit screen.
+  EXPECT_TRUE(InOrder(log, {"フルスクリーンで起動します", "画面モードをD3DFMT_R5G6B5に設定します",
+                            "Direct3Dクラスの初期化に成功しました", "サウンドロード終了",
                             "KESTRIVO2を終了します。また、あそんでね。"}));
 }
 
