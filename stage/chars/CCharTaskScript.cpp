@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/FrameArgs.h"
-#include "graphics/CGraphic.h"
 #include "graphics/CMovieTexture.h"
 #include "scenes/GameStatus.h"
 #include "stage/chars/Angles.h"

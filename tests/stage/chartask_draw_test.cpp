@@ -1,11 +1,15 @@
-// What a character hands to the draw cache.
+// What a character hands to the draw cache, and its scripts' view of the movie slot.
 #include <gtest/gtest.h>
 
 #include <boost/shared_ptr.hpp>
 
+#include "core/CApplication.h"
 #include "graphics/CDrawCache.h"
 #include "graphics/CGraphic.h"
+#include "graphics/CMovieTexture.h"
 #include "graphics/CTextureBase.h"
+#include "platform/msgbox/MessageBox.h"
+#include "tests/support/TempDir.h"
 #include "tests/stage/CharWorld.h"
 
 namespace {
@@ -75,6 +79,33 @@ TEST_F(DrawWorld, HitBoxOutlineHiddenAndDead) {
   dead->dead = 1;
   world.DrawPass();
   EXPECT_TRUE(Layer().empty());
+}
+
+TEST_F(DrawWorld, MovieLoadedTestAndTheMissingMovieObject) {
+  q7test::ScopedTempDir dir;
+  plat::SetMessageBoxMode(plat::MessageBoxMode::Record);
+  plat::ClearRecordedMessageBoxes();
+  CApplication app;
+  world.args.app = &app;
+  CCharTask* c = world.Spawn(0);
+  const ScriptInstruction insn{12, {100, 200}};
+  c->state.pc = 7;
+  c->OpIfMovieLoaded(&world.args, insn);  // slot 1 is empty
+  EXPECT_EQ(c->state.pc, 7);
+  EXPECT_EQ(app.quitRequested, 1);
+  ASSERT_EQ(plat::RecordedMessageBoxes().size(), 1u);
+  EXPECT_EQ(plat::RecordedMessageBoxes()[0].text, "TEX_MOVTEXオブジェクト作成に失敗しました");
+  EXPECT_EQ(plat::RecordedMessageBoxes()[0].caption, "TEXCREATE");
+  EXPECT_NE(q7test::ReadFile(dir.File("KST2.LOG")).find("テクスチャオブジェクト1のゲットに失敗しました"), std::string::npos);
+
+  auto* movie = new CMovieTexture(&graphic);
+  graphic.textureSlots[1] = boost::shared_ptr<CTextureBase>(movie);
+  c->OpIfMovieLoaded(&world.args, insn);
+  EXPECT_EQ(c->state.pc, 200);
+  movie->loaded = 1;
+  c->OpIfMovieLoaded(&world.args, insn);
+  EXPECT_EQ(c->state.pc, 100);
+  plat::ClearRecordedMessageBoxes();
 }
 
 }  // namespace
