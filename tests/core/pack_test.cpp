@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -201,9 +199,7 @@ TEST(PackFile, ExtractToTempMakesAPrivateCopyThatGoesWithTheObject) {
 
     const fs::path tempDir = fs::path(shipPath).parent_path();
     EXPECT_NE(tempDir, fs::temp_directory_path());
-    struct stat st {};
-    ASSERT_EQ(stat(tempDir.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(fs::status(tempDir).permissions(), fs::perms::owner_all);
   }
   EXPECT_FALSE(fs::exists(shipPath));
   EXPECT_FALSE(fs::exists(lensPath));
