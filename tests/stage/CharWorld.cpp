@@ -44,7 +44,7 @@ CCharTask& CharWorld::Spawner() {
 
 CCharTask* CharWorld::Spawn(uint16_t charId, float x, float y, int32_t direction, int32_t kind, float speed,
                             CTaskControlBase* parent) {
-  return Spawner().Spawn(&args, charId, x, y, direction, static_cast<float>(0), kind, speed, parent);
+  return Spawner().Spawn(&args, charId, x, y, direction, 0.0f, kind, speed, parent);
 }
 
 void CharWorld::MovePass() {
