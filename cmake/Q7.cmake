@@ -8,10 +8,13 @@ function(q7_common_flags target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# Game and settings-tool code: texts are Shift-JIS bytes.
+# Game and settings-tool code: texts are Shift-JIS bytes. clang has no CP932 execution character set; its
+# builds (the fuzz preset) keep UTF-8 literals.
 function(q7_game_flags target)
   q7_common_flags(${target})
-  target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP932)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP932)
+  endif()
 endfunction()
 
 # q7_library(target folder libs...): a static library of every .cpp below the folder but main.cpp,
