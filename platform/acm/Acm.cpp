@@ -274,6 +274,9 @@ bool acmStreamConvert(HACMSTREAM stream, AcmStreamHeader* header, uint32_t flags
   uint32_t room = header->destinationLength;
   auto give = [&](std::vector<uint8_t>& from) {
     const uint32_t n = std::min<uint32_t>(room, static_cast<uint32_t>(from.size()));
+    if (n == 0) {
+      return;
+    }
     std::memcpy(header->destination + header->destinationLengthUsed, from.data(), n);
     header->destinationLengthUsed += n;
     room -= n;

@@ -69,6 +69,14 @@ void MixerCore::MixOneLocked(BufferState& buffer, uint32_t frames) {
   const float gain = buffer.gain;
   float* out = accumulator.data();
   for (uint32_t i = 0; i < frames; ++i) {
+    if (buffer.position >= end) {
+      // Played again from its end without a rewind.
+      if (!buffer.looping) {
+        buffer.playing = false;
+        return;
+      }
+      buffer.position %= end;
+    }
     const uint32_t index = static_cast<uint32_t>(buffer.position >> 32);
     const uint32_t fraction = static_cast<uint32_t>(buffer.position);
     float left = SampleAt(buffer, index, 0);

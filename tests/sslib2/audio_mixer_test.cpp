@@ -84,6 +84,10 @@ TEST_F(MixerTest, UnityGainStereoIsBitExactAndStopsAtTheEnd) {
   uint32_t cursor = 0;
   ASSERT_TRUE(buffer->GetCurrentPosition(&cursor));
   EXPECT_EQ(cursor, pcm.size());
+  // Played again from its end without a rewind: nothing more to play.
+  ASSERT_TRUE(buffer->Play(0, 0, 0));
+  EXPECT_EQ(Mix(10)[0], 0);
+  EXPECT_FALSE(IsPlaying(*buffer));
 }
 
 TEST_F(MixerTest, VolumeInHundredthsOfADecibel) {
