@@ -165,9 +165,8 @@ bool CCharTask::OnHit(FrameArgs* args) {
         return true;
       }
       status.score = static_cast<int64_t>(static_cast<uint64_t>(status.score) + 10u);
-      // The request bit itself, as RequestEffect sets it.
       if (args->sound && args->sound->framesSincePlayed[HIT_EFFECT_SLOT] > 3)
-        args->sound->effectRequests.set(HIT_EFFECT_SLOT);
+        args->sound->RequestEffect(HIT_EFFECT_SLOT);
       if (!status.fullGaugeMode) status.gemGauge = std::min(WrapAdd(status.gemGauge, 20), GEM_GAUGE_MAX);
       return false;
     case 2:
