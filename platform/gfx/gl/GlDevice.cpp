@@ -317,12 +317,13 @@ void GlDevice::Compose() {
     dw = h * bw / bh;
   }
   const int x0 = (w - dw) / 2, y0 = (h - dh) / 2;
+  const GLuint source = FramebufferFor(backTexture_, nullptr);  // may bind it for both reading and drawing
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferFor(backTexture_, nullptr));
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
   // Row 0 of the back buffer is the top of the picture.
   gl_.BlitFramebuffer(0, 0, bw, bh, x0, y0 + dh, x0 + dw, y0, GL_COLOR_BUFFER_BIT,
                       dw == bw && dh == bh ? GL_NEAREST : GL_LINEAR);
