@@ -110,15 +110,6 @@ bool SoundBuffer::SetCurrentPosition(uint32_t byteOffset) {
   return true;
 }
 
-bool SoundBuffer::GetCurrentPosition(uint32_t* playCursor) {
-  if (playCursor == nullptr) {
-    return false;
-  }
-  std::lock_guard guard(state_->mixer->mutex);
-  *playCursor = static_cast<uint32_t>(state_->position >> 32) * state_->format.blockAlign;
-  return true;
-}
-
 bool SoundBuffer::GetStatus(uint32_t* status) {
   if (status == nullptr) {
     return false;

@@ -95,7 +95,6 @@ class SoundBuffer {
   bool Play(uint32_t reserved, uint32_t priority, uint32_t flags);
   bool Stop();
   bool SetCurrentPosition(uint32_t byteOffset);
-  bool GetCurrentPosition(uint32_t* playCursor);
   bool GetStatus(uint32_t* status);
   // Hundredths of a decibel, DSBVOLUME_MIN to DSBVOLUME_MAX; anything else fails.
   bool SetVolume(int32_t volume);

@@ -81,9 +81,6 @@ TEST_F(MixerTest, UnityGainStereoIsBitExactAndStopsAtTheEnd) {
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin()));
   EXPECT_TRUE(std::all_of(out.begin() + expected.size(), out.end(), [](int16_t v) { return v == 0; }));
   EXPECT_FALSE(IsPlaying(*buffer));
-  uint32_t cursor = 0;
-  ASSERT_TRUE(buffer->GetCurrentPosition(&cursor));
-  EXPECT_EQ(cursor, pcm.size());
   // Played again from its end without a rewind: nothing more to play.
   ASSERT_TRUE(buffer->Play(0, 0, 0));
   EXPECT_EQ(Mix(10)[0], 0);
@@ -118,21 +115,25 @@ TEST_F(MixerTest, VolumeInHundredthsOfADecibel) {
   EXPECT_FALSE(buffer->SetVolume(-10001));
 }
 
-TEST_F(MixerTest, LoopingWrapsAndEightBitIsCentred) {
-  std::string pcm8;
-  for (int i = 0; i < 100; ++i) pcm8.push_back(static_cast<char>(128 + (i % 2 == 0 ? 64 : -64)));
-  auto buffer = Buffer(Format(1, 22050, 8), pcm8);
+TEST_F(MixerTest, LoopingWrapsAndStopKeepsThePosition) {
+  auto buffer = Buffer(Format(1, 22050, 16), soundtest::FramePcm(100, 1, 16));
   ASSERT_TRUE(buffer->Play(0, 0, plat::DSBPLAY_LOOPING));
   const std::vector<int16_t> out = Mix(250);
   for (uint32_t f = 0; f < 250; ++f) {
-    ASSERT_EQ(out[2 * f], (f % 100) % 2 == 0 ? 16384 : -16384) << f;
+    ASSERT_EQ(out[2 * f], static_cast<int16_t>(f % 100 + 1)) << f;
   }
   EXPECT_TRUE(IsPlaying(*buffer));
   buffer->Stop();
   EXPECT_FALSE(IsPlaying(*buffer));
-  uint32_t cursor = 0;
-  ASSERT_TRUE(buffer->GetCurrentPosition(&cursor));
-  EXPECT_EQ(cursor, 50u);  // Stop keeps the position
+  EXPECT_EQ(Mix(1)[0], 0);
+  buffer->Play(0, 0, plat::DSBPLAY_LOOPING);
+  EXPECT_EQ(Mix(1)[0], 51);
+}
+
+TEST_F(MixerTest, EightBitIsCentredAndMonoFillsBothChannels) {
+  auto buffer = Buffer(Format(1, 22050, 8), std::string("\xC0\x40\x80\xFF", 4));
+  ASSERT_TRUE(buffer->Play(0, 0, 0));
+  EXPECT_EQ(Mix(4), (std::vector<int16_t>{16384, 16384, -16384, -16384, 0, 0, 32512, 32512}));
 }
 
 TEST_F(MixerTest, RestartWhilePlayingNeverOverlaps) {
