@@ -1,13 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <boost/shared_ptr.hpp>
+
+#include "core/CApplication.h"
 #include "core/CTaskControlBase.h"
 #include "core/CTaskController.h"
 #include "core/FrameArgs.h"
 #include "core/Priorities.h"
 #include "core/RunGame.h"
+#include "graphics/CGraphic.h"
+#include "platform/clock/Clock.h"
+#include "platform/gfx/Recording.h"
+#include "platform/input/fake/FakeInput.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/window/Window.h"
 #include "scenes/GameStatus.h"
 #include "tests/support/TempDir.h"
 
@@ -105,6 +120,104 @@ TEST(GameOptionsTest, CutToTheTopWithoutLowerBound) {
   EXPECT_EQ((std::vector<int32_t>{status.bglight, status.difficulty, status.playbgm, status.playse,
                                   status.drawhalf, status.effectcut, status.autoslowmove}),
             (std::vector<int32_t>{4, -3, 0, 1, 1, -1, 0}));
+}
+
+// The lines of a log file (CR LF ends a line).
+std::vector<std::string> LogLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  std::vector<std::string> lines;
+  std::string text = s.str();
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// The whole run function on the recording graphics device and the fake input, with a clock that
+// moves only when the main thread sleeps; it posts WM_QUIT once the given number of frames ran.
+namespace runtest {
+
+class FrameClock : public plat::ClockSource {
+ public:
+  FrameClock(CApplication& app, int frames) : app_(app), frames_(frames), main_(std::this_thread::get_id()) {}
+  uint32_t Now() override { return now_.load(); }
+  void Sleep(uint32_t ms) override {
+    if (std::this_thread::get_id() != main_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // other threads do not move time
+      return;
+    }
+    now_ += ms;
+    if (!posted_ && app_.framesThisSecond >= frames_) {
+      posted_ = true;
+      plat::PostQuitMessage(7);
+    }
+  }
+
+ private:
+  CApplication& app_;
+  const int frames_;
+  const std::thread::id main_;
+  std::atomic<uint32_t> now_{1000};
+  bool posted_ = false;
+};
+
+struct Run {
+  int32_t result = 0;
+  size_t presents = 0;
+  std::vector<std::string> log;
+};
+
+Run RunFrames(const std::string& settings, int frames) {
+  q7test::ScopedTempDir dir;
+  if (!settings.empty()) q7test::WriteFile(dir.File("q7env.ini"), settings);
+  auto recorder = std::make_shared<plat::GfxRecorder>();
+  plat::SetDirect3DFactory([recorder] { return plat::CreateRecordingDirect3D(recorder); });
+  plat::InstallFakeInput(std::make_shared<plat::FakeInputWorld>());
+  plat::SetMessageBoxMode(plat::MessageBoxMode::Record);
+
+  Run run;
+  {
+    CApplication app;
+    app.graphic = boost::shared_ptr<CGraphic>(new CGraphic());
+    EXPECT_TRUE(app.graphic->Create(nullptr, 640, 480, 32, 0, false, 32));
+    FrameClock clock(app, frames);
+    plat::SetClockSource(&clock);
+    recorder->ClearCalls();
+    run.result = RunGame(&app);
+    plat::SetClockSource(nullptr);
+  }
+  run.presents = recorder->CallsStartingWith("Present").size();
+  run.log = LogLines(dir.File("KST2.LOG"));
+
+  plat::SetDirect3DFactory({});
+  plat::SetInputBackend({});
+  plat::ClearRecordedMessageBoxes();
+  plat::SetMessageBoxMode(plat::MessageBoxMode::Show);
+  return run;
+}
+
+}  // namespace runtest
+
+TEST(RunGameTest, QuitMessageEndsTheLoopAfterTheFramesRendered) {
+  runtest::Run run = runtest::RunFrames("", 9);
+  EXPECT_EQ(run.result, 7);      // WM_QUIT's wParam
+  EXPECT_EQ(run.presents, 10u);  // the loading screen, then every frame
+  // No window here: the shutdown finds it disabled.
+  auto start = std::find(run.log.begin(), run.log.end(), "サウンドロード開始");
+  auto end = std::find(start, run.log.end(), "サウンドロード終了");
+  EXPECT_NE(end, run.log.end());
+  EXPECT_NE(std::find(end, run.log.end(), "Windowは既に無効なので明示的に破棄しません。"), run.log.end());
+}
+
+TEST(RunGameTest, DrawHalfRendersEveryOtherFrame) {
+  // Frame 1 sets oddFrame, frame 2 clears it, ...: of 9 frames the 4 even ones render.
+  runtest::Run run = runtest::RunFrames("[env]\r\ndrawhalf=1\r\n", 9);
+  EXPECT_EQ(run.presents, 5u);  // and the loading screen
 }
 
 }  // namespace
