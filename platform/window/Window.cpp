@@ -186,20 +186,15 @@ bool PostMessage(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
-bool PeekMessage(MSG* msg, HWND, uint32_t, uint32_t, uint32_t remove) {
+bool PeekMessage(MSG* msg, HWND, uint32_t, uint32_t, uint32_t) {
   if (!Posted().empty()) {
     *msg = Posted().front();
-    if (remove == PM_REMOVE) Posted().pop_front();
+    Posted().pop_front();
     return true;
   }
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
   SDL_Event e;
-  if (remove == PM_REMOVE) {
-    if (!SDL_PollEvent(&e)) return false;
-  } else {
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return false;
-  }
+  if (!SDL_PollEvent(&e)) return false;
   *msg = Translate(e);
   return true;
 }

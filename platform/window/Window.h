@@ -49,7 +49,6 @@ constexpr uint32_t WS_SYSMENU = 0x00080000u;
 constexpr uint32_t WS_MINIMIZEBOX = 0x00020000u;
 
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
-constexpr uint32_t PM_NOREMOVE = 0;
 constexpr uint32_t PM_REMOVE = 1;
 constexpr int BLACK_BRUSH = 4;
 
@@ -79,7 +78,8 @@ LRESULT DefWindowProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lPara
 void PostQuitMessage(int exitCode);
 // Queues a message; posted messages come before the native events.
 bool PostMessage(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
-// Takes at most one message (PM_REMOVE) or looks at it (PM_NOREMOVE); false when none waits.
+// Takes at most one message, posted ones first (remove must be PM_REMOVE: every message is
+// taken); false when none waits. The filters are not used: the program has one window.
 bool PeekMessage(MSG* msg, HWND filter, uint32_t first, uint32_t last, uint32_t remove);
 bool TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);

@@ -37,7 +37,6 @@ constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;
 
 constexpr uint16_t LOWORD(WPARAM w) { return static_cast<uint16_t>(w & 0xFFFF); }
-constexpr uint16_t HIWORD(WPARAM w) { return static_cast<uint16_t>((w >> 16) & 0xFFFF); }
 constexpr WPARAM MAKEWPARAM(uint16_t lo, uint16_t hi) {
   return static_cast<WPARAM>(lo) | (static_cast<WPARAM>(hi) << 16);
 }
