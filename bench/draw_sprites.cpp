@@ -92,13 +92,14 @@ std::vector<plat::RawQuad> MakeQuads(const std::vector<SpriteItem>& sprites) {
   return quads;
 }
 
-template <class Frame>
-double MillisecondsPerFrame(Frame frame) {
+// Frames run back to back; `finish` waits for the GPU before the clock is read.
+template <class Frame, class Finish>
+double MillisecondsPerFrame(Frame frame, Finish finish) {
   for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
-  plat::BenchRawBatch::Finish();
+  finish();
   const uint32_t start = plat::TimeGetTime();
   for (int i = 0; i < MEASURED_FRAMES; ++i) frame();
-  plat::BenchRawBatch::Finish();
+  finish();
   return static_cast<double>(plat::TimeGetTime() - start) / MEASURED_FRAMES;
 }
 
@@ -122,18 +123,40 @@ int main() {
   const std::vector<uint32_t> pixels = AtlasPixels();
   InstallAtlas(graphic, pixels);
   plat::BenchRawBatch raw(pixels.data(), ATLAS_SIZE, ATLAS_SIZE);
+  if (!raw.Ready()) {
+    std::fprintf(stderr, "no OpenGL context for the raw batch\n");
+    return 1;
+  }
+  // Reading a pixel back waits for everything drawn before it.
+  auto finishDevice = [&] {
+    uint32_t pixel = 0;
+    graphic.device->ReadPixels(graphic.backBuffer, plat::RECT{0, 0, 1, 1}, &pixel);
+  };
 
   std::printf("sprites  cache+render ms/frame  raw batch ms/frame  ratio\n");
   for (int count : {500, 2000, 5000}) {
     const std::vector<SpriteItem> sprites = MakeSprites(count);
     const std::vector<plat::RawQuad> quads = MakeQuads(sprites);
-    const double cached = MillisecondsPerFrame([&] {
-      graphic.drawCache->Clear();
-      for (const SpriteItem& s : sprites) graphic.drawCache->AddSprite(s, DRAW_SPRITE);
-      graphic.Render();
-    });
-    const double batch = MillisecondsPerFrame([&] { raw.DrawFrame(quads); });
+    const double cached = MillisecondsPerFrame(
+        [&] {
+          graphic.drawCache->Clear();
+          for (const SpriteItem& s : sprites) graphic.drawCache->AddSprite(s, DRAW_SPRITE);
+          graphic.Render();
+        },
+        finishDevice);
+    const double batch = MillisecondsPerFrame([&] { raw.DrawFrame(quads); }, [&] { raw.Finish(); });
     std::printf("%7d  %21.2f  %18.2f  %5.2f\n", count, cached, batch, cached / batch);
+    // Both paths must have drawn the last sprite.
+    const SpriteItem& last = sprites.back();
+    uint32_t shown = 0;
+    graphic.device->ReadPixels(graphic.backBuffer,
+                               plat::RECT{static_cast<int32_t>(last.x), static_cast<int32_t>(last.y),
+                                          static_cast<int32_t>(last.x) + 1, static_cast<int32_t>(last.y) + 1},
+                               &shown);
+    const uint32_t raw_shown = raw.ReadPixel(static_cast<int>(last.x), static_cast<int>(last.y));
+    if ((shown & 0xFFFFFF) == 0 || (raw_shown & 0xFFFFFF) == 0) {
+      std::fprintf(stderr, "a path drew nothing: device %08x, raw %08x\n", shown, raw_shown);
+    }
   }
   plat::DestroyWindow(window);
   return 0;

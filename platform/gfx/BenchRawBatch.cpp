@@ -5,42 +5,75 @@
 
 namespace plat {
 
-namespace {
+class BenchRawBatch::Scope {
+ public:
+  explicit Scope(const BenchRawBatch& batch)
+      : previousWindow_(SDL_GL_GetCurrentWindow()), previousContext_(SDL_GL_GetCurrentContext()) {
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(batch.window_), static_cast<SDL_GLContext>(batch.context_));
+  }
+  ~Scope() { SDL_GL_MakeCurrent(previousWindow_, previousContext_); }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
 
-using BindFramebufferProc = void (*)(GLenum, GLuint);
-
-BindFramebufferProc BindFramebuffer() {
-  static auto proc = reinterpret_cast<BindFramebufferProc>(SDL_GL_GetProcAddress("glBindFramebuffer"));
-  return proc;
-}
-
-}  // namespace
+ private:
+  SDL_Window* previousWindow_;
+  SDL_GLContext previousContext_;
+};
 
 BenchRawBatch::BenchRawBatch(const uint32_t* pixels, int width, int height) {
+  SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+  SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+  SDL_Window* window = SDL_CreateWindow("raw batch", 0, 0, 640, 480, SDL_WINDOW_OPENGL);
+  if (!window) return;
+  window_ = window;
+  context_ = SDL_GL_CreateContext(window);
+  SDL_GL_MakeCurrent(previousWindow, previousContext);
+  if (!context_) return;
+  Scope scope(*this);
+  SDL_GL_SetSwapInterval(0);
   GLuint id = 0;
   glGenTextures(1, &id);
   texture_ = id;
-  GLint previous = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
   glBindTexture(GL_TEXTURE_2D, id);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  glViewport(0, 0, 640, 480);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 640, 480, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glClearColor(0, 0, 0, 1);
 }
 
 BenchRawBatch::~BenchRawBatch() {
-  const GLuint id = texture_;
-  glDeleteTextures(1, &id);
+  if (context_) {
+    {
+      Scope scope(*this);
+      const GLuint id = texture_;
+      glDeleteTextures(1, &id);
+    }
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  }
+  if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
 }
 
 void BenchRawBatch::DrawFrame(const std::vector<RawQuad>& quads) {
+  if (!context_) return;
   positions_.clear();
   texCoords_.clear();
   colors_.clear();
   for (const RawQuad& q : quads) {
-    // Two triangles per quad; GL pixel centres lie half a pixel off the device's.
+    // Two triangles per quad; OpenGL's pixel centres lie half a pixel off the device's.
     const float x0 = q.x0 + 0.5f, y0 = q.y0 + 0.5f, x1 = q.x1 + 0.5f, y1 = q.y1 + 0.5f;
     const float corners[6][4] = {{x0, y0, q.u0, q.v0}, {x1, y0, q.u1, q.v0}, {x0, y1, q.u0, q.v1},
                                  {x1, y0, q.u1, q.v0}, {x1, y1, q.u1, q.v1}, {x0, y1, q.u0, q.v1}};
@@ -51,52 +84,33 @@ void BenchRawBatch::DrawFrame(const std::vector<RawQuad>& quads) {
                                      static_cast<uint8_t>(q.color), static_cast<uint8_t>(q.color >> 24)});
     }
   }
+  Scope scope(*this);
+  DrawBatch();
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
 
-  GLint framebuffer = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 640, 480, 0, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-
-  if (BindFramebuffer()) BindFramebuffer()(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, 640, 480);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_FOG);
-  glClearColor(0, 0, 0, 1);
+void BenchRawBatch::DrawBatch() {
   glClear(GL_COLOR_BUFFER_BIT);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glActiveTexture(GL_TEXTURE0);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
   glVertexPointer(2, GL_FLOAT, 0, positions_.data());
   glTexCoordPointer(2, GL_FLOAT, 0, texCoords_.data());
   glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors_.data());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(positions_.size() / 2));
-  SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
-
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glPopClientAttrib();
-  glPopAttrib();
-  if (BindFramebuffer()) BindFramebuffer()(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
 }
 
-void BenchRawBatch::Finish() { glFinish(); }
+void BenchRawBatch::Finish() {
+  if (!context_) return;
+  Scope scope(*this);
+  glFinish();
+}
+
+uint32_t BenchRawBatch::ReadPixel(int x, int y) {
+  if (!context_) return 0;
+  Scope scope(*this);
+  DrawBatch();
+  uint32_t pixel = 0;
+  glReadBuffer(GL_BACK);
+  glReadPixels(x, 479 - y, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &pixel);
+  return pixel;
+}
 
 }  // namespace plat
