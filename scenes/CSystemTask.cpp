@@ -1,6 +1,6 @@
 #include "scenes/CSystemTask.h"
 
-CSystemTask::CSystemTask(const int32_t* params) : state(params ? params[0] : 0) {}
+CSystemTask::CSystemTask(const int32_t*) {}
 
 CSystemTask::~CSystemTask() { WaitLoadEnd(); }
 

@@ -7,12 +7,10 @@
 
 class CSystemTask : public CTaskControlBase {
  public:
-  // params: the parameter block; its first word is the starting state (0).
+  // params: the parameter block, whose first word is 0; nothing reads it yet.
   explicit CSystemTask(const int32_t* params);
   ~CSystemTask() override;
 
   // Returns once no data-load thread of the sequencer is running.
   void WaitLoadEnd();
-
-  int32_t state = 0;
 };
