@@ -9,8 +9,8 @@
 
 namespace q7test {
 
-void KeyConfigTest::SetUp() {
-  // The tool's state as a fresh process has it.
+void ResetToolState() {
+  ReleaseDirectInput();
   for (int i = 0; i < 5; ++i) {
     padAssignments[i] = kPadDefaults[i];
     keyAssignments[i] = kKeyDefaults[i];
@@ -20,7 +20,10 @@ void KeyConfigTest::SetUp() {
   dialogWindow = nullptr;
   captureItem = 0;
   padReleased = keyboardReleased = padPresent = keyboardPresent = 1;
+}
 
+void KeyConfigTest::SetUp() {
+  ResetToolState();
   world_ = std::make_shared<plat::FakeInputWorld>();
   world_->pads.emplace_back();
   plat::InstallFakeInput(world_);

@@ -14,6 +14,9 @@
 
 namespace q7test {
 
+// The tool's state as a fresh process has it.
+void ResetToolState();
+
 class KeyConfigTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/clock/Clock.h"
+#include "platform/dialog/Dialog.h"
 #include "tests/support/TempDir.h"
 
 namespace q7test {
@@ -55,6 +56,21 @@ WindowBox XDriver::Geometry(const std::string& window) const {
 
 void XDriver::Click(int x, int y) const {
   Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click 1");
+}
+
+void XDriver::ClickControl(const std::string& dialog, int x, int y, int width, int height) const {
+  const WindowBox box = Geometry(dialog);
+  Click(box.x + plat::DialogUnitsToPixelsX(x) + plat::DialogUnitsToPixelsX(width) / 2,
+        box.y + plat::DialogUnitsToPixelsY(y) + plat::DialogUnitsToPixelsY(height) / 2);
+}
+
+bool XDriver::CloseMessageBox(const std::string& box, const std::string& title) const {
+  // The OK button fills the bottom row of the box.
+  const WindowBox where = Geometry(box);
+  Click(where.x + where.width / 2, where.y + where.height - 17);
+  if (WaitWindowGone(title, 3000)) return true;
+  HoldKey(box, "Return", 100);
+  return WaitWindowGone(title, 3000);
 }
 
 void XDriver::HoldKey(const std::string& window, const std::string& key, int holdMs) const {

@@ -26,6 +26,10 @@ class XDriver {
   WindowBox Geometry(const std::string& window) const;
 
   void Click(int x, int y) const;
+  // Clicks the middle of a dialog control given by its rectangle in dialog units.
+  void ClickControl(const std::string& dialog, int x, int y, int width, int height) const;
+  // Presses the OK button of a message box and waits until the box is gone; false when it stays.
+  bool CloseMessageBox(const std::string& box, const std::string& title) const;
   // Focuses the window, then holds the key (an xdotool key name) for the time.
   void HoldKey(const std::string& window, const std::string& key, int holdMs) const;
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dialog/Dialog.h"
 #include "platform/fs/Fs.h"
 #include "tests/keyconfig/XDriver.h"
 #include "tests/support/TempDir.h"
@@ -35,18 +34,11 @@ class KeyConfigProgram : public ::testing::Test {
     }
     return -1;
   }
-  // Clicks the middle of a control given by its dialog-unit rectangle.
-  void ClickControl(const std::string& dialog, int x, int y, int width, int height) {
-    const WindowBox box = x_.Geometry(dialog);
-    x_.Click(box.x + plat::DialogUnitsToPixelsX(x) + plat::DialogUnitsToPixelsX(width) / 2,
-             box.y + plat::DialogUnitsToPixelsY(y) + plat::DialogUnitsToPixelsY(height) / 2);
-  }
   // Closes the message box that is open with its OK button.
   void CloseBox() {
     const std::string box = x_.WaitForWindow(kBoxTitle, 5000);
     ASSERT_FALSE(box.empty()) << "no message box";
-    x_.HoldKey(box, "Return", 100);
-    ASSERT_TRUE(x_.WaitWindowGone(kBoxTitle, 5000));
+    ASSERT_TRUE(x_.CloseMessageBox(box, kBoxTitle));
   }
   void TearDown() override {
     if (!ReadFile(dir_.File("rc")).empty() || IsSkipped()) return;
@@ -72,10 +64,10 @@ TEST_F(KeyConfigProgram, CapturesAKeyAndSavesItBesideTheGamesOptions) {
 
   x_.HoldKey(dialog, "q", 400);  // DIK 16
   SleepMs(300);
-  ClickControl(dialog, 5, 195, 50, 14);  // 設定
+  x_.ClickControl(dialog, 5, 195, 50, 14);  // 設定
   CloseBox();
   EXPECT_FALSE(x_.WaitForWindow(kDialogTitle, 0).empty()) << "the dialog stays open after saving";
-  ClickControl(dialog, 65, 195, 50, 14);  // 終了
+  x_.ClickControl(dialog, 65, 195, 50, 14);  // 終了
   EXPECT_EQ(WaitExit(5000), 0);
 
   EXPECT_EQ(ReadFile(dir_.File("q7env.ini")),
@@ -90,7 +82,7 @@ TEST_F(KeyConfigProgram, FailedSaveIsReportedAndEscapeWritesNothing) {
   Start("Q7_MSGBOX=record");
   const std::string dialog = x_.WaitForWindow(kDialogTitle, 10000);
   ASSERT_FALSE(dialog.empty());
-  ClickControl(dialog, 5, 195, 50, 14);  // 設定
+  x_.ClickControl(dialog, 5, 195, 50, 14);  // 設定
   SleepMs(300);
   x_.HoldKey(dialog, "Escape", 100);
   EXPECT_EQ(WaitExit(5000), 0);
