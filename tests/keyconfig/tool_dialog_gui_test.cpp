@@ -113,6 +113,28 @@ TEST_F(ToolDialog, PadButtonsAreCapturedWhileTheDialogIsActive) {
   EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
 }
 
+// A key released while another window has the focus sends the dialog no release event: the
+// dialog forgets its keys when it loses the focus, so the key does not stay pressed.
+TEST_F(ToolDialog, KeysAreForgottenWhenTheDialogLosesTheFocus) {
+  const std::string root = x_.Output("xdotool search --maxdepth 0 --name ''");
+  const intptr_t result = Run({
+      {1, [&](plat::HWND) { Focus(); }},
+      {2, [&](plat::HWND) { x_.Run("xdotool keydown q"); }},
+      {4, [&](plat::HWND w) {
+         EXPECT_EQ(plat::GetDlgItemText(w, 1004), "16");
+         x_.Run("xdotool mousemove 0 0 windowfocus --sync " + root + " keyup q");
+       }},
+      {6, [&](plat::HWND) { Focus(); }},
+      {8, [&](plat::HWND) { x_.Run("xdotool keydown w"); }},
+      {10, [&](plat::HWND w) {
+         x_.Run("xdotool keyup w");
+         EXPECT_EQ(plat::GetDlgItemText(w, 1005), "17");
+         OnCommand(w, 2);
+       }},
+  });
+  EXPECT_EQ(result, 2);
+}
+
 // The user clicks 設定 and reads the box for a while before closing it; a running capture
 // timer would tick meanwhile.
 TEST_F(ToolDialog, CaptureTimerStopsWhileEachBoxOfTheSaveIsOpen) {
