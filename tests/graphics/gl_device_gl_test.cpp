@@ -1,0 +1,298 @@
+// The OpenGL device read back: clears, texel-exact image textures, 16-bit textures, batching and
+// the window's scaled picture.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include <thread>
+
+#include "graphics/CGraphic.h"
+#include "graphics/CTextureBase.h"
+#include "platform/gfx/D3DX.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/GlTesting.h"
+#include "tests/support/TempDir.h"
+#include "tools/lib/PngWriter.h"
+
+namespace {
+
+using namespace plat;
+
+struct TLVertex {
+  float x, y, z, rhw;
+  uint32_t color;
+  float u, v;
+};
+constexpr uint32_t TL_FVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+class GlDeviceTest : public ::testing::Test {
+ protected:
+  void Open(int windowWidth = 640, int windowHeight = 480, D3DFORMAT backFormat = D3DFMT_X8R8G8B8) {
+    gfx::SetOwnWindowSize(windowWidth, windowHeight);
+    d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr) << "no video system";
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = 640;
+    pp.BackBufferHeight = 480;
+    pp.BackBufferFormat = backFormat;
+    pp.Windowed = 1;
+    pp.EnableAutoDepthStencil = 1;
+    pp.AutoDepthStencilFormat = D3DFMT_D16;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device), S_OK)
+        << "no OpenGL context";
+    ASSERT_EQ(device->GetRenderTarget(0, &backBuffer), S_OK);
+  }
+  void SetUp() override { Open(); }
+  void TearDown() override {
+    SafeRelease(backBuffer);
+    SafeRelease(device);
+    SafeRelease(d3d);
+  }
+
+  std::vector<uint32_t> Read(const RECT& r) {
+    std::vector<uint32_t> out(static_cast<size_t>((r.right - r.left) * (r.bottom - r.top)));
+    EXPECT_EQ(device->ReadPixels(backBuffer, r, out.data()), S_OK);
+    return out;
+  }
+  uint32_t At(int x, int y) { return Read(RECT{x, y, x + 1, y + 1})[0] & 0xFFFFFF; }
+
+  // 2D state: texture colour only, alpha modulated, no depth, point sampling.
+  void Use2D(Texture* texture) {
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetTexture(0, texture);
+    device->SetFVF(TL_FVF);
+  }
+
+  // A quad covering the pixels [x, x + w) x [y, y + h) with the whole texture.
+  void Quad(float x, float y, float w, float h, uint32_t color = 0xFFFFFFFF) {
+    const TLVertex v[4] = {{x - 0.5f, y - 0.5f, 0, 1, color, 0, 0},
+                           {x + w - 0.5f, y - 0.5f, 0, 1, color, 1, 0},
+                           {x - 0.5f, y + h - 0.5f, 0, 1, color, 0, 1},
+                           {x + w - 0.5f, y + h - 0.5f, 0, 1, color, 1, 1}};
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex)), S_OK);
+  }
+
+  Texture* MakeTexture(uint32_t w, uint32_t h, D3DFORMAT format, const std::vector<uint16_t>& pixels16,
+                       const std::vector<uint32_t>& pixels32) {
+    Texture* t = nullptr;
+    EXPECT_EQ(device->CreateTexture(w, h, 1, 0, format, D3DPOOL_MANAGED, &t), S_OK);
+    D3DLOCKED_RECT locked{};
+    EXPECT_EQ(t->LockRect(0, &locked, nullptr, 0), S_OK);
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) {
+        auto* row = static_cast<uint8_t*>(locked.pBits) + y * static_cast<uint32_t>(locked.Pitch);
+        if (FormatBytes(format) == 2) reinterpret_cast<uint16_t*>(row)[x] = pixels16[y * w + x];
+        else reinterpret_cast<uint32_t*>(row)[x] = pixels32[y * w + x];
+      }
+    t->UnlockRect(0);
+    return t;
+  }
+
+  Direct3D* d3d = nullptr;
+  Device* device = nullptr;
+  Surface* backBuffer = nullptr;
+};
+
+TEST_F(GlDeviceTest, ClearFillsTheViewportWithTheColour) {
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF123456, 1.0f, 0), S_OK);
+  EXPECT_EQ(At(0, 0), 0x123456u);
+  EXPECT_EQ(At(639, 479), 0x123456u);
+  // A smaller viewport limits the clear.
+  const D3DVIEWPORT9 v{100, 50, 20, 10, 0.0f, 1.0f};
+  device->SetViewport(&v);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+  EXPECT_EQ(At(100, 50), 0xFF0000u);
+  EXPECT_EQ(At(119, 59), 0xFF0000u);
+  EXPECT_EQ(At(120, 59), 0x123456u);
+  EXPECT_EQ(At(99, 50), 0x123456u);
+  // The back buffer keeps its picture after Present.
+  EXPECT_EQ(device->Present(), S_OK);
+  EXPECT_EQ(At(100, 50), 0xFF0000u);
+  EXPECT_EQ(Read(RECT{0, 0, 1, 1})[0] >> 24, 0xFFu);
+}
+
+TEST_F(GlDeviceTest, SixteenBitTextureKeepsFourBitSteps) {
+  // Sixteen grey levels 0x0 to 0xF and four alpha steps over white.
+  std::vector<uint16_t> texels(16 * 2);
+  for (uint16_t k = 0; k < 16; ++k) {
+    texels[k] = static_cast<uint16_t>(0xF000 | k << 8 | k << 4 | k);
+    texels[16 + k] = static_cast<uint16_t>((k & 3) * 5 << 12 | 0x0FFF);
+  }
+  Texture* t = MakeTexture(16, 2, D3DFMT_A4R4G4B4, texels, {});
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  Use2D(t);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  Quad(100, 100, 16, 2);
+  for (uint32_t k = 0; k < 16; ++k) EXPECT_EQ(At(100 + static_cast<int>(k), 100), 0x111111u * k) << k;
+  for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(At(100 + static_cast<int>(k), 101), 0x111111u * (k * 5)) << k;
+  t->Release();
+}
+
+TEST_F(GlDeviceTest, FlatTrianglesTakeTheirFirstVertexColour) {
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  Use2D(nullptr);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+  // A strip of two triangles, (v0 v1 v2) red and (v1 v3 v2) green; blue and white never show.
+  const TLVertex v[4] = {{99.5f, 99.5f, 0, 1, 0xFFFF0000, 0, 0},
+                         {139.5f, 99.5f, 0, 1, 0xFF00FF00, 0, 0},
+                         {99.5f, 139.5f, 0, 1, 0xFF0000FF, 0, 0},
+                         {139.5f, 139.5f, 0, 1, 0xFFFFFFFF, 0, 0}};
+  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex)), S_OK);
+  EXPECT_EQ(At(102, 102), 0xFF0000u);
+  EXPECT_EQ(At(102, 130), 0xFF0000u);
+  EXPECT_EQ(At(137, 137), 0x00FF00u);
+  EXPECT_EQ(At(137, 103), 0x00FF00u);
+  // Gouraud shading blends them.
+  device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex)), S_OK);
+  const uint32_t middle = At(119, 119);
+  EXPECT_NE(middle, 0xFF0000u);
+  EXPECT_NE(middle, 0x00FF00u);
+}
+
+TEST_F(GlDeviceTest, EqualStateDrawsReachOpenGLAsOneCall) {
+  Texture* a = MakeTexture(1, 1, D3DFMT_A8R8G8B8, {}, {0xFFFF0000});
+  Texture* b = MakeTexture(1, 1, D3DFMT_A8R8G8B8, {}, {0xFF0000FF});
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  Use2D(a);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device->EndScene();
+  const uint64_t before = gfx::GlDrawCalls(device);
+  for (int i = 0; i < 2000; ++i) {
+    // Draw routines send their states every time; unchanged values cost nothing.
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    device->SetTexture(0, a);
+    Quad(static_cast<float>(i % 600), static_cast<float>(i / 600), 1, 1);
+  }
+  device->EndScene();
+  EXPECT_EQ(gfx::GlDrawCalls(device) - before, 1u);
+  EXPECT_EQ(At(0, 0), 0xFF0000u);
+  EXPECT_EQ(At(599, 2), 0xFF0000u);
+  // Alternating textures split the batch at every change, in drawing order.
+  for (int i = 0; i < 10; ++i) {
+    device->SetTexture(0, i % 2 ? b : a);
+    Quad(300, 300, 4, 4);
+  }
+  device->EndScene();
+  EXPECT_EQ(gfx::GlDrawCalls(device) - before, 11u);
+  EXPECT_EQ(At(301, 301), 0x0000FFu);
+  a->Release();
+  b->Release();
+}
+
+TEST_F(GlDeviceTest, BackBufferScaledIntoALargerWindowKeepsItsAspect) {
+  TearDown();
+  Open(1000, 600);  // the picture becomes 800 x 600 with bars of 100 on each side
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF20C040, 1.0f, 0);
+  const D3DVIEWPORT9 corner{0, 0, 320, 240, 0.0f, 1.0f};
+  device->SetViewport(&corner);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+  std::vector<uint32_t> row(1000);
+  ASSERT_EQ(gfx::ReadWindowPixels(device, RECT{0, 100, 1000, 101}, row.data()), S_OK);
+  EXPECT_EQ(row[98] & 0xFFFFFF, 0u);
+  EXPECT_EQ(row[102] & 0xFFFFFF, 0xFF0000u);  // the top-left quarter is red
+  EXPECT_EQ(row[497] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(row[503] & 0xFFFFFF, 0x20C040u);
+  EXPECT_EQ(row[897] & 0xFFFFFF, 0x20C040u);
+  EXPECT_EQ(row[902] & 0xFFFFFF, 0u);
+  std::vector<uint32_t> column(600);
+  ASSERT_EQ(gfx::ReadWindowPixels(device, RECT{200, 0, 201, 600}, column.data()), S_OK);
+  EXPECT_EQ(column[0] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(column[297] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(column[303] & 0xFFFFFF, 0x20C040u);
+  EXPECT_EQ(column[599] & 0xFFFFFF, 0x20C040u);
+  gfx::SetOwnWindowSize(640, 480);
+}
+
+// CGraphic over the OpenGL device with image textures loaded from files.
+class GlImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gfx::SetOwnWindowSize(640, 480);
+    ASSERT_TRUE(graphic.Create(nullptr, 640, 480, 32, 0, false, 32)) << "no OpenGL device";
+  }
+  // Draws the whole image of a slot 1:1 with its top-left texel on pixel (x, y).
+  void DrawImage(int slot, int x, int y) {
+    CTextureBase* t = graphic.TextureAt(slot);
+    ASSERT_NE(t, nullptr);
+    Device* d = graphic.device;
+    graphic.SetRenderMode(RENDER_2D, COLOROP_TEXTURE);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    d->SetTexture(0, t->texture);
+    d->SetFVF(TL_FVF);
+    const float l = static_cast<float>(x) - 0.5f, tp = static_cast<float>(y) - 0.5f;
+    const float r = l + static_cast<float>(t->imageInfo.Width), b = tp + static_cast<float>(t->imageInfo.Height);
+    const TLVertex v[4] = {{l, tp, 0, 1, 0xFFFFFFFF, 0, 0}, {r, tp, 0, 1, 0xFFFFFFFF, 1, 0},
+                           {l, b, 0, 1, 0xFFFFFFFF, 0, 1}, {r, b, 0, 1, 0xFFFFFFFF, 1, 1}};
+    d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex));
+  }
+  std::vector<uint32_t> Read(const RECT& r) {
+    std::vector<uint32_t> out(static_cast<size_t>((r.right - r.left) * (r.bottom - r.top)));
+    EXPECT_EQ(graphic.device->ReadPixels(graphic.backBuffer, r, out.data()), S_OK);
+    return out;
+  }
+  static std::vector<uint32_t> Pattern(uint32_t w, uint32_t h) {
+    std::vector<uint32_t> p(w * h);
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) p[y * w + x] = 0xFF000000 | (x * 13 & 0xFF) << 16 | (y * 29 & 0xFF) << 8 | ((x ^ y) * 7 & 0xFF);
+    return p;
+  }
+
+  q7test::ScopedTempDir dir;
+  CGraphic graphic;
+};
+
+TEST_F(GlImageTest, LoadedPngLandsTexelForTexel) {
+  const uint32_t w = 37, h = 21;  // no power of two
+  const std::vector<uint32_t> pattern = Pattern(w, h);
+  q7test::WriteFile(dir.File("img.png"), EncodePng(w, h, pattern, false));
+  ASSERT_TRUE(graphic.CreateTextureObject(6));
+  ASSERT_TRUE(graphic.TextureAt(6)->Load("img.png", "pak"));
+  graphic.Clear();
+  DrawImage(6, 200, 100);
+  graphic.device->Present();
+  const std::vector<uint32_t> shown = Read(RECT{199, 99, 200 + static_cast<int32_t>(w) + 1, 100 + static_cast<int32_t>(h) + 1});
+  const uint32_t sw = w + 2;
+  for (uint32_t y = 0; y < h + 2; ++y)
+    for (uint32_t x = 0; x < sw; ++x) {
+      const bool inside = x >= 1 && x <= w && y >= 1 && y <= h;
+      const uint32_t expected = inside ? pattern[(y - 1) * w + (x - 1)] : 0xFF000000;
+      ASSERT_EQ(shown[y * sw + x], expected) << x << "," << y;
+    }
+}
+
+TEST_F(GlImageTest, ImageLoadedOnAnotherThreadDrawsOnTheMainThread) {
+  const std::vector<uint32_t> pattern = Pattern(8, 8);
+  q7test::WriteFile(dir.File("img.png"), EncodePng(8, 8, pattern, true));
+  graphic.Clear();
+  graphic.device->Present();  // the main thread has used the context and let it go
+  bool loaded = false;
+  std::thread loader([&] {
+    graphic.CreateTextureObject(9);
+    loaded = graphic.TextureAt(9)->Load("img.png", "pak");
+  });
+  loader.join();
+  ASSERT_TRUE(loaded);
+  DrawImage(9, 10, 10);
+  const std::vector<uint32_t> shown = Read(RECT{10, 10, 18, 18});
+  EXPECT_EQ(shown, pattern);
+}
+
+}  // namespace
