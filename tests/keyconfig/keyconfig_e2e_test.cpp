@@ -77,6 +77,26 @@ TEST_F(KeyConfigProgram, CapturesAKeyAndSavesItBesideTheGamesOptions) {
             "[keyboard]\r\nshot_front=16\r\nshot_rear=45\r\nbomb=46\r\nslowmove=42\r\npause=30\r\n");
 }
 
+TEST_F(KeyConfigProgram, SwitchesOfTheSystemPageAreSaved) {
+  Start("Q7_MSGBOX=record");
+  const std::string dialog = x_.WaitForWindow(kDialogTitle, 10000);
+  ASSERT_FALSE(dialog.empty());
+  const WindowBox box = x_.Geometry(dialog);
+  x_.Click(box.x + 142, box.y + 18);              // the tab "システム設定"
+  x_.ClickControl(dialog, 20, 80, 170, 20);       // ムービーテクスチャを使用しない
+  x_.ClickControl(dialog, 20, 155, 170, 20);      // フルスクリーン時にVSYNCを待たない
+  x_.ClickControl(dialog, 20, 155, 170, 20);      // ... and off again
+  x_.ClickControl(dialog, 20, 130, 170, 20);      // ライティングを使用しない
+  x_.ClickControl(dialog, 5, 195, 50, 14);        // 設定
+  x_.ClickControl(dialog, 65, 195, 50, 14);       // 終了
+  EXPECT_EQ(WaitExit(5000), 0);
+  const std::string text = ReadFile(dir_.File("q7env.ini"));
+  EXPECT_NE(text.find("\r\nfogunuse=0\r\nblurunuse=0\r\nmtexunuse=1\r\ntexditheruse=0\r\nlightunuse=1\r\n"
+                      "vsyncwaitunuse=0\r\n"),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(KeyConfigProgram, FailedSaveIsReportedAndEscapeWritesNothing) {
   ASSERT_TRUE(plat::CreateDirectory(dir_.File("q7env.ini")));
   Start("Q7_MSGBOX=record");
