@@ -195,6 +195,21 @@ TEST_F(GlDeviceTest, EqualStateDrawsReachOpenGLAsOneCall) {
   b->Release();
 }
 
+TEST_F(GlDeviceTest, AnotherThreadRendersAndPresentsBetweenFrames) {
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+  device->Present();
+  // A presenting thread takes the context while the main thread waits for its next frame.
+  std::thread presenter([&] {
+    for (int frame = 0; frame < 3; ++frame) {
+      device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
+      device->Present();
+    }
+  });
+  for (int frame = 0; frame < 3; ++frame) device->Present();
+  presenter.join();
+  EXPECT_EQ(At(320, 240), 0x00FF00u);
+}
+
 TEST_F(GlDeviceTest, BackBufferScaledIntoALargerWindowKeepsItsAspect) {
   TearDown();
   Open(1000, 600);  // the picture becomes 800 x 600 with bars of 100 on each side

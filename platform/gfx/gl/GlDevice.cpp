@@ -116,6 +116,7 @@ void GlDevice::ReleaseContext() {
   glFinish();
   SDL_GL_MakeCurrent(window_, nullptr);
   currentThread_ = std::thread::id();
+  released_.notify_all();
 }
 
 void GlDevice::DeleteQueued() {

@@ -4,6 +4,7 @@
 // Present scales it into the window, keeping the aspect. Consecutive draws with equal state are
 // collected and reach OpenGL as one draw call.
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -142,6 +143,7 @@ class GlDevice : public Device, public ResourceOwner {
   int lockDepth_ = 0;
   std::thread::id currentThread_;
   std::atomic<int> waiters_{0};
+  std::condition_variable_any released_;
   std::mutex queueMutex_;
   std::vector<GLuint> deadTextures_, deadRenderbuffers_;
 
@@ -176,6 +178,9 @@ class GlDevice::GlLock {
   explicit GlLock(GlDevice& d) : d_(d) {
     ++d_.waiters_;
     d_.mutex_.lock();
+    // The context is current on another thread until that thread's call or frame ends.
+    const std::thread::id self = std::this_thread::get_id();
+    while (d_.currentThread_ != std::thread::id() && d_.currentThread_ != self) d_.released_.wait(d_.mutex_);
     --d_.waiters_;
     ++d_.lockDepth_;
     d_.MakeCurrentHere();
