@@ -27,10 +27,16 @@ class KeyInputOnSdl : public ::testing::Test {
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     plat::SetInputBackend({});
-    const std::string title = "q7 key input " + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    // A title of each test's own, so that the search finds this test's window.
+    const std::string title = std::string("q7 key input ") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     focused = q7test::CreateFocusedWindow(title);
     window = focused.hwnd;
     ASSERT_NE(window, nullptr);
+  }
+
+  void TearDown() override {
+    if (window) plat::DestroyWindow(window);
   }
 
   q7test::ScopedTempDir dir;
