@@ -11,15 +11,21 @@ namespace plat::gfx {
 
 namespace {
 
-// Images beyond this many pixels a side are refused before any memory is taken for them.
-constexpr uint32_t MAX_IMAGE_SIDE = 16384;
+// Images beyond these sizes are refused before any memory is taken for them.
+constexpr uint32_t MAX_IMAGE_SIDE = 8192;
+constexpr uint64_t MAX_IMAGE_PIXELS = 16u << 20;
+
+bool SizeAccepted(uint32_t width, uint32_t height) {
+  return width > 0 && height > 0 && width <= MAX_IMAGE_SIDE && height <= MAX_IMAGE_SIDE &&
+         uint64_t{width} * height <= MAX_IMAGE_PIXELS;
+}
 
 bool DecodePng(const void* data, size_t size, DecodedImage& out) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-  if (image.width == 0 || image.height == 0 || image.width > MAX_IMAGE_SIDE || image.height > MAX_IMAGE_SIDE) {
+  if (!SizeAccepted(image.width, image.height)) {
     png_image_free(&image);
     return false;
   }
@@ -53,9 +59,7 @@ bool DecodeJpegRows(jpeg_decompress_struct& info, JpegError& error, const void* 
   jpeg_mem_src(&info, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
   info.out_color_space = JCS_RGB;
-  if (info.image_width == 0 || info.image_height == 0 || info.image_width > MAX_IMAGE_SIDE ||
-      info.image_height > MAX_IMAGE_SIDE)
-    return false;
+  if (!SizeAccepted(info.image_width, info.image_height)) return false;
   jpeg_start_decompress(&info);
   if (info.output_components != 3) return false;
   out.width = info.output_width;
