@@ -6,9 +6,21 @@
 #include "core/Log.h"
 #include "graphics/CGraphic.h"
 #include "graphics/CTextureBase.h"
-#include "graphics/CFontTexture.h"
 #include "graphics/CXFile.h"
 #include "stage/chars/Angles.h"
+
+namespace {
+
+// Sprites and outlines tinted by anything but exactly 0xFFFFFF modulate the texture, doubled.
+int TintOp(uint32_t color) { return color != 0xFFFFFF ? COLOROP_MODULATE2X : COLOROP_TEXTURE; }
+
+int ModelRenderMode(int32_t xfileSlot) {
+  if (xfileSlot == 3) return RENDER_3D_PLAIN;
+  if (xfileSlot == 6) return RENDER_3D_LIT_FOG;
+  return RENDER_3D_FOG;
+}
+
+}  // namespace
 
 CDrawCache::CDrawCache(CGraphic* owner) : owner(owner) {}
 
@@ -112,19 +124,6 @@ void CDrawCache::AddModel(const ModelItem& item, DrawKind kind) {
   Append(item.layer, command);
 }
 
-namespace {
-
-// Sprites and outlines tinted by anything but exactly 0xFFFFFF modulate the texture, doubled.
-int TintOp(uint32_t color) { return color != 0xFFFFFF ? COLOROP_MODULATE2X : COLOROP_TEXTURE; }
-
-int ModelRenderMode(int32_t xfileSlot) {
-  if (xfileSlot == 3) return RENDER_3D_PLAIN;
-  if (xfileSlot == 6) return RENDER_3D_LIT_FOG;
-  return RENDER_3D_FOG;
-}
-
-}  // namespace
-
 void CDrawCache::Flush(int layer) {
   if (layer < 0 || layer >= DRAW_LAYER_COUNT) return;
   std::lock_guard guard(lock);
@@ -140,6 +139,7 @@ void CDrawCache::Flush(int layer) {
       case DRAW_MODEL: {
         CXFile* mesh = nullptr;
         if (!owner->GetXFile(command.model.xfileSlot, &mesh)) break;
+        // Meshes have no drawing of their own yet: the slot and its mode are settled here.
         owner->SetRenderMode(ModelRenderMode(command.model.xfileSlot), COLOROP_TEXTURE);
         break;
       }
@@ -153,6 +153,7 @@ void CDrawCache::Flush(int layer) {
         object->DrawStrip(command, TRAIL_POINTS, 4.0f);
         break;
       case DRAW_TEXT:
+        // Fonts have no text drawing yet: the mode is set and the font looked up.
         owner->SetRenderMode(RENDER_2D, COLOROP_TEXTURE);
         owner->GetTexture(command.text.fontSlot, &object);
         break;
