@@ -39,6 +39,27 @@ TEST_F(StripGlTest, LaserFadesInStepsOfOneSegment) {
   EXPECT_EQ(Red(Pixel(395, 205)), 0);
 }
 
+TEST_F(StripGlTest, BeamTakesItsHalfWidthFromTheRectangle) {
+  // 33 texels wide: half-width 16 on either side of the trail, whichever way it travels.
+  InstallTexture(WHITE, 40, 8, std::vector<uint32_t>(40 * 8, 0xFFFFFFFF), {plat::RECT{0, 0, 33, 8}});
+  for (float step : {5.0f, -5.0f}) {
+    SCOPED_TRACE(step);
+    RenderFrame([&](CDrawCache& draw) {
+      SpriteItem item = Item(WHITE, 1, 0, 0, 0);
+      for (int i = 0; i < TRAIL_POINTS; ++i) {
+        item.trailX[i] = 300.0f;
+        item.trailY[i] = 240.0f + step * static_cast<float>(i);
+      }
+      draw.AddSprite(item, DRAW_BEAM_STRIP);
+    });
+    const int y = step > 0 ? 260 : 220;
+    EXPECT_EQ(Red(Pixel(283, y)), 0);
+    EXPECT_GT(Red(Pixel(284, y)), 0);
+    EXPECT_GT(Red(Pixel(315, y)), 0);
+    EXPECT_EQ(Red(Pixel(316, y)), 0);
+  }
+}
+
 TEST_F(StripGlTest, WaveBrightnessStepsPerSlice) {
   InstallSolid(WHITE, 8, 8, 0xFFFFFFFF);
   InstallTexture(WHITE + 1, 256, 16, std::vector<uint32_t>(256 * 16, 0xFFFFFFFF), {plat::RECT{0, 0, 256, 16}});
