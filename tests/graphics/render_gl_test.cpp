@@ -38,6 +38,18 @@ TEST_F(RenderGlTest, EachTexelLandsOnOnePixel) {
   }
 }
 
+TEST_F(RenderGlTest, LayersDrawInOrderAndLaterCommandsCover) {
+  InstallSolid(IMAGE, 16, 16, 0xFFFF0000);
+  InstallSolid(WHITE, 16, 16, 0xFF00FF00);
+  InstallSolid(WHITE + 1, 16, 16, 0xFF0000FF);
+  RenderFrame([&](CDrawCache& draw) {
+    draw.AddSprite(Item(IMAGE, 3, 100, 100, 0), DRAW_SPRITE);
+    draw.AddSprite(Item(WHITE, 3, 100, 100, 0), DRAW_SPRITE);
+    draw.AddSprite(Item(WHITE + 1, 2, 100, 100, 0), DRAW_SPRITE);
+  });
+  EXPECT_EQ(Pixel(100, 100) & 0xFFFFFF, 0x00FF00u);
+}
+
 TEST_F(RenderGlTest, DarkenOverlayCoversLayerZeroOnly) {
   InstallSolid(WHITE, 32, 32, 0xFFFFFFFF);
   struct Case {
