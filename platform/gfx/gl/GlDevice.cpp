@@ -113,7 +113,7 @@ void GlDevice::MakeCurrentHere() {
 
 void GlDevice::ReleaseContext() {
   Flush();
-  glFinish();
+  glFlush();
   SDL_GL_MakeCurrent(window_, nullptr);
   currentThread_ = std::thread::id();
   released_.notify_all();
