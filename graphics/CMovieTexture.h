@@ -11,6 +11,10 @@ class CMovieTexture : public CTextureBase {
   ~CMovieTexture() override;
   bool Load(std::string file, std::string pack) override;
 
+  // Without a movie graph every movie behaves as with movies switched off: an open has loaded
+  // it at once, and playing and stopping change nothing else.
+  bool Open(std::string file);
+  plat::HRESULT Play(bool loopIt);
   plat::HRESULT Stop();
   void OnLostDevice();
   void OnResetDevice();
