@@ -195,6 +195,66 @@ TEST_F(GlDeviceTest, EqualStateDrawsReachOpenGLAsOneCall) {
   b->Release();
 }
 
+// Transformed draws: identity matrices put view space straight on the screen, depth z.
+TEST_F(GlDeviceTest, TransformedDrawsFogAndLightAsTheDeviceComputesThem) {
+  const D3DMATRIX identity{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  for (auto t : {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION}) device->SetTransform(t, &identity);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  device->SetTexture(0, nullptr);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);  // the quad is clockwise on the screen
+
+  // Linear vertex fog halfway between start and end: half red, half blue.
+  struct ColouredVertex {
+    float x, y, z;
+    uint32_t color;
+  };
+  const ColouredVertex fogQuad[4] = {{-1, 1, 0.5f, 0xFFFF0000}, {1, 1, 0.5f, 0xFFFF0000},
+                                     {-1, -1, 0.5f, 0xFFFF0000}, {1, -1, 0.5f, 0xFFFF0000}};
+  device->SetRenderState(D3DRS_LIGHTING, 0);
+  device->SetRenderState(D3DRS_FOGENABLE, 1);
+  device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
+  device->SetRenderState(D3DRS_FOGCOLOR, 0x800000FF);
+  device->SetRenderState(D3DRS_FOGSTART, 0x00000000);  // 0.0
+  device->SetRenderState(D3DRS_FOGEND, 0x3F800000);    // 1.0
+  device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, fogQuad, sizeof(ColouredVertex)), S_OK);
+  const uint32_t fogged = At(320, 240);
+  EXPECT_NEAR(static_cast<int>(fogged >> 16), 128, 2);
+  EXPECT_EQ((fogged >> 8) & 0xFF, 0u);
+  EXPECT_NEAR(static_cast<int>(fogged & 0xFF), 127, 2);
+
+  // Light 0 straight onto the surface: light colour times material diffuse, plus nothing else.
+  struct LitVertex {
+    float x, y, z, nx, ny, nz;
+  };
+  const LitVertex litQuad[4] = {{-1, 1, 0.25f, 0, 0, -1}, {1, 1, 0.25f, 0, 0, -1},
+                                {-1, -1, 0.25f, 0, 0, -1}, {1, -1, 0.25f, 0, 0, -1}};
+  D3DLIGHT9 light{};
+  light.Type = D3DLIGHT_DIRECTIONAL;
+  light.Diffuse = {1.0f, 0.8f, 0.8f, 1.0f};
+  light.Direction = {0.0f, 0.0f, 1.0f};
+  device->SetLight(0, &light);
+  device->LightEnable(0, 1);
+  D3DMATERIAL9 material{};
+  material.Diffuse = {0.5f, 0.5f, 0.5f, 1.0f};
+  device->SetMaterial(&material);
+  device->SetRenderState(D3DRS_FOGENABLE, 0);
+  device->SetRenderState(D3DRS_LIGHTING, 1);
+  device->SetRenderState(D3DRS_AMBIENT, 0);
+  device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, litQuad, sizeof(LitVertex)), S_OK);
+  const uint32_t lit = At(100, 400);
+  EXPECT_NEAR(static_cast<int>(lit >> 16), 128, 2);
+  EXPECT_NEAR(static_cast<int>((lit >> 8) & 0xFF), 102, 2);
+  EXPECT_NEAR(static_cast<int>(lit & 0xFF), 102, 2);
+
+  // Counter-clockwise on the screen: culled.
+  const LitVertex backQuad[4] = {litQuad[0], litQuad[2], litQuad[1], litQuad[3]};
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, backQuad, sizeof(LitVertex)), S_OK);
+  EXPECT_EQ(At(320, 240), 0u);
+}
+
 TEST_F(GlDeviceTest, AnotherThreadRendersAndPresentsBetweenFrames) {
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
   device->Present();
