@@ -270,6 +270,21 @@ TEST_F(GlDeviceTest, AnotherThreadRendersAndPresentsBetweenFrames) {
   EXPECT_EQ(At(320, 240), 0x00FF00u);
 }
 
+TEST_F(GlDeviceTest, TextureChangedBetweenDrawsShowsOldAndNewPixels) {
+  Texture* t = MakeTexture(1, 1, D3DFMT_A8R8G8B8, {}, {0xFFFF0000});
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  Use2D(t);
+  Quad(10, 10, 4, 4);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), S_OK);
+  *static_cast<uint32_t*>(locked.pBits) = 0xFF00FF00;
+  t->UnlockRect(0);
+  Quad(20, 10, 4, 4);
+  EXPECT_EQ(At(11, 11), 0xFF0000u);
+  EXPECT_EQ(At(21, 11), 0x00FF00u);
+  t->Release();
+}
+
 TEST_F(GlDeviceTest, BackBufferScaledIntoALargerWindowKeepsItsAspect) {
   TearDown();
   Open(1000, 600);  // the picture becomes 800 x 600 with bars of 100 on each side

@@ -257,7 +257,7 @@ void GlDevice::BindTarget() {
 }
 
 void GlDevice::OnTextureGone(TextureImpl* t) {
-  if (t->IsRenderTarget() || !t->pixels.empty())
+  if (t != backTexture_)
     textureBytes_ -= std::min<uint64_t>(textureBytes_, static_cast<uint64_t>(t->width) * t->height * FormatBytes(t->format));
   if (!t->glName) return;
   std::lock_guard guard(queueMutex_);

@@ -345,6 +345,10 @@ bool GlDevice::AppendBatch(D3DPRIMITIVETYPE type, uint32_t count, const uint8_t*
                            const uint16_t* indices16, const uint32_t* indices32) {
   Expansion e;
   if (!Expand(type, count, e)) return false;
+  // A bound texture changed in memory since it was uploaded: draw what came before with its old
+  // pixels, then upload the new ones.
+  for (TextureImpl* t : state_.texture)
+    if (t && t->dirty) stateApplied_ = false;
   if (!stateApplied_) {
     Flush();
     ApplyState(false);
