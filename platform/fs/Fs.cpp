@@ -11,19 +11,10 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/text/Text.h"
+
 namespace plat {
 namespace {
-
-bool EqualNoCaseAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool Exists(const std::string& p) {
   struct stat st{};
@@ -36,7 +27,7 @@ bool FindNoCase(const std::string& dir, std::string_view name, std::string& foun
   if (!d) return false;
   bool ok = false;
   while (dirent* e = readdir(d)) {
-    if (EqualNoCaseAscii(e->d_name, name)) {
+    if (CompareEqualNoCase(e->d_name, name)) {
       found = e->d_name;
       ok = true;
       break;

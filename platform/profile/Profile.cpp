@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/fs/Fs.h"
+#include "platform/text/Text.h"
 
 namespace plat {
 namespace {
@@ -14,17 +15,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // One line of the file: its text without the line end, and the line end it had.
@@ -77,7 +67,7 @@ bool KeyValue(std::string_view text, std::string_view& key, std::string_view& va
 bool FindSection(const std::vector<Line>& lines, std::string_view section, size_t& begin, size_t& end) {
   for (size_t i = 0; i < lines.size(); ++i) {
     auto name = SectionName(lines[i].text);
-    if (name && EqualNoCase(*name, section)) {
+    if (name && CompareEqualNoCase(*name, section)) {
       begin = i;
       end = i + 1;
       while (end < lines.size() && !SectionName(lines[end].text)) ++end;
@@ -95,7 +85,7 @@ std::optional<std::string> ReadValue(std::string_view section, std::string_view 
   if (!FindSection(lines, section, begin, end)) return std::nullopt;
   for (size_t i = begin + 1; i < end; ++i) {
     std::string_view k, v;
-    if (KeyValue(lines[i].text, k, v) && EqualNoCase(k, key)) {
+    if (KeyValue(lines[i].text, k, v) && CompareEqualNoCase(k, key)) {
       if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         v = v.substr(1, v.size() - 2);
       }
@@ -151,7 +141,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     bool replaced = false;
     for (size_t i = begin + 1; i < end; ++i) {
       std::string_view k, v;
-      if (KeyValue(lines[i].text, k, v) && EqualNoCase(k, key)) {
+      if (KeyValue(lines[i].text, k, v) && CompareEqualNoCase(k, key)) {
         lines[i].text = keyLine;
         replaced = true;
         break;
