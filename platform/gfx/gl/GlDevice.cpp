@@ -120,6 +120,7 @@ void GlDevice::ReleaseContext() {
 }
 
 void GlDevice::DeleteQueued() {
+  if (!deletesQueued_.exchange(false)) return;
   std::vector<GLuint> textures, renderbuffers;
   {
     std::lock_guard guard(queueMutex_);
@@ -262,12 +263,14 @@ void GlDevice::OnTextureGone(TextureImpl* t) {
   if (!t->glName) return;
   std::lock_guard guard(queueMutex_);
   deadTextures_.push_back(t->glName);
+  deletesQueued_ = true;
 }
 
 void GlDevice::OnSurfaceGone(SurfaceImpl* s) {
   if (!s->glRenderbuffer) return;
   std::lock_guard guard(queueMutex_);
   deadRenderbuffers_.push_back(s->glRenderbuffer);
+  deletesQueued_ = true;
 }
 
 HRESULT GlDevice::GetDirect3D(Direct3D** out) {

@@ -146,6 +146,7 @@ class GlDevice : public Device, public ResourceOwner {
   std::condition_variable_any released_;
   std::mutex queueMutex_;
   std::vector<GLuint> deadTextures_, deadRenderbuffers_;
+  std::atomic<bool> deletesQueued_{false};
 
   D3DPRESENT_PARAMETERS params_{};
   TextureImpl* backTexture_ = nullptr;   // the back buffer, owned
