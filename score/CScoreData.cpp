@@ -1,7 +1,7 @@
 #include "score/CScoreData.h"
 
 #include <cstring>
-#include <new>
+#include <exception>
 #include <string_view>
 
 #include "core/Log.h"
@@ -146,30 +146,28 @@ void CScoreData::SetCurrentRecord(ScoreEntry record) {
 
 void CScoreData::ClearCurrentRecord() { currentRecord = ScoreEntry{}; }
 
-const ScoreTable* CScoreData::FindTable(uint8_t playMode, int32_t stageIndex) const {
+int CScoreData::TableNumber(uint8_t playMode, int32_t stageIndex) {
   switch (playMode) {
     case 0:
-      return &tables[0];
+      return 0;
     case 1:
-      return (stageIndex >= 0 && stageIndex <= 5) ? &tables[stageIndex + 1] : nullptr;
+      return (stageIndex >= 0 && stageIndex <= 5) ? stageIndex + 1 : -1;
     case 2:
-      return &tables[7];
+      return 7;
     default:
-      return nullptr;
+      return -1;
   }
 }
 
 ScoreTable* CScoreData::GetTable(uint8_t playMode, int32_t stageIndex) {
-  if (playMode > 2) {
-    WriteLog("CScoreData:ありえないゲームモードスコア配列のポインタを取得しようとしました");
-    return nullptr;
-  }
-  const ScoreTable* table = FindTable(playMode, stageIndex);
-  if (!table) {
+  const int number = TableNumber(playMode, stageIndex);
+  if (number >= 0) return &tables[static_cast<size_t>(number)];
+  if (playMode == 1) {
     WriteLog("CScoreData:ありえないスコア配列のポインタを取得しようとしました");
-    return nullptr;
+  } else {
+    WriteLog("CScoreData:ありえないゲームモードスコア配列のポインタを取得しようとしました");
   }
-  return const_cast<ScoreTable*>(table);
+  return nullptr;
 }
 
 int32_t CScoreData::FindPosition(const ScoreTable& table) const {
@@ -180,8 +178,8 @@ int32_t CScoreData::FindPosition(const ScoreTable& table) const {
 }
 
 int32_t CScoreData::GetRankPosition(uint8_t playMode, int32_t stageIndex) const {
-  const ScoreTable* table = FindTable(playMode, stageIndex);
-  return table ? FindPosition(*table) : -1;
+  const int number = TableNumber(playMode, stageIndex);
+  return number >= 0 ? FindPosition(tables[static_cast<size_t>(number)]) : -1;
 }
 
 void CScoreData::InsertCurrentRecord(const char* name, uint8_t playMode) {

@@ -42,16 +42,14 @@ class CScoreData {
   // The default tables and an all-zero progress record.
   void SetDefaults();
 
-  const ScoreEntry& CurrentRecord() const { return currentRecord; }
-
  private:
   // Scrambles or unscrambles the file image.
   static void Scramble(std::vector<uint8_t>& image);
   // Reads the progress record and the tables by the header's offsets; false when the image is
   // damaged (an offset outside it or a wrong checksum), leaving the records in memory unchanged.
   bool Parse(const std::vector<uint8_t>& image);
-  // The table chosen as GetTable does, without its log lines.
-  const ScoreTable* FindTable(uint8_t playMode, int32_t stageIndex) const;
+  // The number of the table of a play mode and stage, as GetTable chooses it; -1 for none.
+  static int TableNumber(uint8_t playMode, int32_t stageIndex);
   int32_t FindPosition(const ScoreTable& table) const;
 
   std::string scoreDirectory;

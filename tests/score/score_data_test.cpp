@@ -245,22 +245,30 @@ TEST(ScoreData, RankPositionAgainstTheDefaults) {
 
 TEST(ScoreData, CurrentRecordKeepsTheBestScoreOfThePlay) {
   ScopedTempDir dir;
-  WriteFile(dir.File(SCORE_FILE), BuildScoreFile(scorefix::DistinctTables()));
   CScoreData data;
-  data.Load(SCORE_FILE);
+  data.Load(SCORE_FILE);  // the defaults
 
-  data.SetCurrentRecord(scorefix::Entry(120000, "GIVEN", 3, 1));
-  data.SetCurrentRecord(scorefix::Entry(90000, "", 4, 2));
-  data.SetCurrentRecord(scorefix::Entry(120000, "", 5, 3));  // equal: not taken
-  ScoreEntry want = scorefix::Entry(120000, "", 3, 1);
-  EXPECT_TRUE(SameEntry(data.CurrentRecord(), want)) << "the name is zeroed, the rest kept";
+  // Two game overs and then an equal score: the first 120000 stays, with its own stage and character.
+  data.SetCurrentRecord(scorefix::Entry(120000, "GIVEN", 0, 1));
+  data.SetCurrentRecord(scorefix::Entry(90000, "", 1, 2));
+  data.SetCurrentRecord(scorefix::Entry(120000, "", 2, 3));
+  data.InsertCurrentRecord("", 0);
+  EXPECT_TRUE(SameEntry(data.GetEntry(0, 0), scorefix::Entry(120000, "", 0, 1)));
 
+  // A later, higher score is taken whole; single-stage play of stage 3 reads table 4.
+  WriteFile(dir.File("distinct.DAT"), BuildScoreFile(scorefix::DistinctTables()));
+  data.Load("distinct.DAT");
   data.SetCurrentRecord(scorefix::Entry(496500, "", 3, 2));
-  EXPECT_EQ(data.CurrentRecord().character, 2);
-  EXPECT_EQ(data.GetRankPosition(1, 3), 4) << "single-stage play of stage 3 reads table 4";
+  EXPECT_EQ(data.GetRankPosition(1, 3), 4);
+  EXPECT_EQ(data.GetRankPosition(1, 4), -1);
+  data.InsertCurrentRecord("", 1);
+  EXPECT_TRUE(SameEntry(data.GetEntry(4, 4), scorefix::Entry(496500, "", 3, 2)));
 
+  // Cleared, the record is all zero and ranks nowhere.
   data.ClearCurrentRecord();
-  EXPECT_TRUE(SameEntry(data.CurrentRecord(), ScoreEntry{}));
+  EXPECT_EQ(data.GetRankPosition(0, 0), -1);
+  data.SetCurrentRecord(scorefix::Entry(100001, "", 0));
+  EXPECT_EQ(data.GetRankPosition(0, 0), 0);
 }
 
 TEST(ScoreData, InsertMovesEntriesDownAndDropsTheEleventh) {
