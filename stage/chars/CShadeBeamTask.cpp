@@ -16,3 +16,5 @@ void CShadeBeamTask::CollapseTrail(const CharState& record) {
     state.sprite.trailY[i] = record.sprite.y;
   }
 }
+
+void CShadeBeamTask::Draw(FrameArgs* args) { DrawHeadAndTrail(args, DRAW_BEAM_STRIP); }
