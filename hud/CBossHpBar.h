@@ -1,5 +1,7 @@
 #pragma once
 // The boss's hit-point bar; a child of the boss that ends with it.
+#include <cstdint>
+
 #include "core/CTaskControlBase.h"
 
 struct BossHpBarParams {
@@ -13,6 +15,9 @@ class CBossHpBar : public CTaskControlBase {
   CBossHpBar(const BossHpBarParams& record, CTaskControlBase* boss);
 
   void Pass2(FrameArgs* args) override;
+  void Draw(FrameArgs* args) override;
+
+  virtual BossHpBarParams* GetParams();
 
   BossHpBarParams params;
 };
