@@ -180,12 +180,12 @@ int32_t RunGame(CApplication* app) {
         plat::TranslateMessage(&app->msg);
         plat::DispatchMessage(&app->msg);
       } else if (app->WaitNextFrame()) {
-        bool moviePlaying = MoviePlaying(graphic);
         RunMovePasses(args, controller, status, app->oddFrame);
-        if (moviePlaying) graphic.renderLock.Enter();
+        // Every frame, so that a movie starting during the frame cannot race the draw cache.
+        graphic.renderLock.Enter();
         graphic.drawCache->Clear();
         RunDrawPass(args, controller);
-        if (moviePlaying) graphic.renderLock.Leave();
+        graphic.renderLock.Leave();
         graphic.afterImageFlags = status.blurCount > 0 ? 1 : 0;
         if (!MoviePlaying(graphic)) {
           if (status.drawhalf && app->oddFrame)
