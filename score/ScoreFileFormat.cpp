@@ -4,16 +4,17 @@ namespace {
 
 constexpr uint32_t EVEN_WEIGHT = 0x0000A3C5u;
 constexpr uint32_t ODD_WEIGHT = 0x00015A3Bu;
-constexpr uint32_t FOLD_MULTIPLIER = 0x9E3779B1u;  // odd: folding keeps every difference of the sum
+// Folding multiplies by an odd number, so any two sums that differ still differ afterwards: a
+// single changed byte moves the sum by less than 2^25 and is always caught.
+constexpr uint32_t FOLD_MULTIPLIER = 0x9E3779B1u;
 constexpr uint32_t FOLD_SEED = 0x51375C0Eu;
 
 }  // namespace
 
 uint32_t ScoreChecksum(const uint8_t* bytes, size_t count) {
-  uint64_t sum = 0;
-  for (size_t i = 0; i < count; ++i) sum += static_cast<uint64_t>(bytes[i]) * ((i & 1) ? ODD_WEIGHT : EVEN_WEIGHT);
-  const uint32_t folded = static_cast<uint32_t>(sum) ^ static_cast<uint32_t>(sum >> 32) ^ FOLD_SEED;
-  return folded * FOLD_MULTIPLIER;
+  uint32_t sum = 0;
+  for (size_t i = 0; i < count; ++i) sum += static_cast<uint32_t>(bytes[i]) * ((i & 1) ? ODD_WEIGHT : EVEN_WEIGHT);
+  return (sum ^ FOLD_SEED) * FOLD_MULTIPLIER;
 }
 
 const std::array<uint8_t, 256> SCORE_SCRAMBLE_TABLE = {

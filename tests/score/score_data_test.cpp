@@ -164,6 +164,23 @@ TEST(ScoreData, ChecksumAndOffsetsGuardTheFile) {
   }
 }
 
+TEST(ScoreData, ChecksumCatchesAnyChangedByteAndSwappedNeighbours) {
+  std::string image = BuildScoreImage(scorefix::DistinctTables());
+  const auto sum = [&] { return ScoreChecksum(reinterpret_cast<const uint8_t*>(image.data()), SCORE_CHECKSUM_END); };
+  const uint32_t good = sum();
+  for (size_t i = 0; i < SCORE_CHECKSUM_END; ++i) {
+    for (uint8_t flip : {uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xFF}}) {
+      image[i] = static_cast<char>(image[i] ^ flip);
+      ASSERT_NE(sum(), good) << "offset " << i << " xor " << int{flip};
+      image[i] = static_cast<char>(image[i] ^ flip);
+    }
+  }
+  // Neighbours have different weights: swapping two different bytes is caught.
+  std::swap(image[116], image[117]);
+  ASSERT_NE(image[116], image[117]);
+  EXPECT_NE(sum(), good);
+}
+
 TEST(ScoreData, OffsetsAreTakenFromTheHeader) {
   ScopedTempDir dir;
   const ScoreFileContents fixture = scorefix::DistinctTables();
