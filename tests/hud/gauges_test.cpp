@@ -122,6 +122,27 @@ TEST(GaugeDraw, BarIsTheGaugesShareOrFullAndMagentaInTheMode) {
   EXPECT_EQ(full.y, 29.0f);
 }
 
+TEST(GaugeSlide, LowerGaugesStopAtTheirLimitsTheComboLeavesByTheTop) {
+  HudWorld world;
+  auto* gauge = world.Add(new CGemGaugeTask(GAUGE_RECORD));
+  auto* bar = world.Add(new CManaBar03(BAR_RECORD));
+  auto* combo = world.Add(new CComboBar(COMBO_RECORD));
+  world.status.familiarEnergy = 55000;
+  world.status.playerY = 421;
+  for (int i = 0; i < 40; ++i) world.Move();
+  EXPECT_EQ(gauge->params.y, 525.0f);
+  EXPECT_EQ(bar->params.y, 546.0f);
+  EXPECT_EQ(combo->params.y, -35.0f) << "64 - 5.5 a frame while above -32";
+  world.status.playerY = 63;
+  world.Move();
+  EXPECT_EQ(gauge->params.y, 523.0f);
+  world.status.playerY = 240;
+  for (int i = 0; i < 60; ++i) world.Move();
+  EXPECT_EQ(gauge->params.y, 451.0f);
+  EXPECT_EQ(bar->params.y, 470.0f);
+  EXPECT_EQ(combo->params.y, 64.0f);
+}
+
 TEST(ManaBar, RegenerationStopsAtTheCapAndDrainEndsTheMode) {
   HudWorld world;
   world.Add(new CManaBar01(BAR_RECORD));
