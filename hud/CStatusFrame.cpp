@@ -39,13 +39,7 @@ CStatusFrame::CStatusFrame(const StatusFrameParams& record, FrameArgs* args) : p
     case 3: break;
     default: BadFamiliar(args);
   }
-  PointParams point;
-  point.x = 416;
-  point.y = 470;
-  point.homeY = 470;
-  point.sizeA = 24;
-  point.sizeB = 24;
-  controller.AddTask(PRI_HUD, new CPointTask(point));
+  controller.AddTask(PRI_HUD, new CPointTask(PointParams{416, 470, 0, 470, 24, 24}));
   controller.AddTask(PRI_HUD, new CBombStock(BombStockParams{144, 438, 0, 144, 438, 144, 16, 128, 16}));
   controller.AddTask(PRI_HUD, new CGemGaugeTask(GemGaugeParams{161, 451, 0, 161, 451, 16, 29}));
 }

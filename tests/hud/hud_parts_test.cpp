@@ -18,15 +18,7 @@ namespace {
 
 using hudtest::HudWorld;
 
-PointParams ScoreRecord() {
-  PointParams p;
-  p.x = 416;
-  p.y = 470;
-  p.homeY = 470;
-  p.sizeA = 24;
-  p.sizeB = 24;
-  return p;
-}
+PointParams ScoreRecord() { return PointParams{416, 470, 0, 470, 24, 24}; }
 
 TEST(StatusFrame, MakesTheLowerEdgePartsInOrderWithTheFamiliarsBar) {
   struct Case {
