@@ -12,6 +12,7 @@
 #include "scenes/GameStatus.h"
 #include "sound/CSoundManager.h"
 #include "stage/chars/Angles.h"
+#include "stage/chars/ScriptArith.h"
 #include "stage/data/CCharacterData.h"
 #include "stage/data/GameDataError.h"
 
@@ -22,10 +23,6 @@ constexpr uint32_t NO_TINT = 0xFFFFFF;
 constexpr int HIT_EFFECT_SLOT = 14;
 constexpr int32_t GEM_GAUGE_MAX = 65535;
 constexpr int32_t COMBO_TIMER_START = 180;
-
-int32_t WrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 uint16_t SpriteOf(const CharType& type, int32_t frame) {
   if (frame < 0 || frame >= CHARTYPE_SPRITE_COUNT) GameDataError("CharType.sprites", static_cast<uint32_t>(frame));

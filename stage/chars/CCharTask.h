@@ -129,6 +129,81 @@ class CCharTask : public CTaskControlBase {
   virtual void OpNop(FrameArgs* args, const ScriptInstruction& insn);
   virtual void OpSetCounter(FrameArgs* args, const ScriptInstruction& insn);
   virtual void OpAddCounter(FrameArgs* args, const ScriptInstruction& insn);
+  // Motion, appearance, children and spawning.
+  virtual void OpSetSpeed(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddSpeed(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetDirection(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddDirection(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetRotation(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddRotation(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetPosition(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddPosition(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSpawn(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSpawnChild(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSpawnHere(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetScale(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddScale(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetAnimFrame(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetType(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetAlpha(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddAlpha(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetBlend(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetDrawLayer(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddDrawLayer(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAttachToParent(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpMoveToPoint(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSignalChildrenById(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpKillChildrenById(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetShotAngle(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddShotAngle(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAimShotAtPlayer(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpRandomShotAngle(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSpawnFan(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpRandomType(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpRandomDirection(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddRandomDirection(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSteerTo(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSteerToPlayer(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpFacePlayerVertically(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpFacePoint(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSignalAllById(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpChasePlayerX(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpChasePlayerY(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpShotAngleCeiling(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpShotAngleFloor(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSpawnChildAimed(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAimNearestEnemy(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddRandomShotAngle(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpShotAngleFromDirection(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAimEnemyById(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpRandomPosition(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddRandomPosition(FrameArgs* args, const ScriptInstruction& insn);
+  // Game state, sound, movie and tasks.
+  virtual void OpSound(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpDie(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpIncInvincible(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpDecInvincible(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetFamiliarEnergy(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddFamiliarEnergy(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpKillEnemiesAndBullets(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetSlowBullets(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddSlowBullets(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetBlur(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddBlur(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpHoldTimeline(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpReleaseTimeline(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpLoadMovie(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpStartMovie(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpStopMovie(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpEventMessage(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpBossBonus(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpAddScore(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpBulletsToNothing(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpClearBullets(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpFreeze(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpUnfreeze(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpSetMusicFadeStep(FrameArgs* args, const ScriptInstruction& insn);
+  virtual void OpCapHpPercent(FrameArgs* args, const ScriptInstruction& insn);
   // Bombs set or raised, kept within 0 to 5; no opcode reaches them.
   virtual void SetBombs(FrameArgs* args, const ScriptInstruction& insn);
   virtual void AddBombs(FrameArgs* args, const ScriptInstruction& insn);
@@ -149,8 +224,15 @@ class CCharTask : public CTaskControlBase {
   // Runs the instruction at pc through the opcode table.
   void ExecuteInstruction(FrameArgs* args);
 
+  // pc + 1.
+  void AdvancePc();
+
  private:
   void IfChildRank(const ScriptInstruction& insn, bool useY, bool descending);
+  // Turns the direction by step towards target (opcodes 68, 69).
+  void SteerTowards(int32_t target, uint16_t step);
+  // Direction towards the enemy when within limit of it (opcodes 92, 98).
+  void AimAtEnemy(CCharTask* enemy, int32_t limit);
 };
 
 // The first task of the player layer as a character, or nullptr.

@@ -8,6 +8,7 @@
 #include "stage/chars/Angles.h"
 #include "stage/chars/CCharTask.h"
 #include "stage/chars/MovieSlot.h"
+#include "stage/chars/ScriptArith.h"
 #include "stage/data/CCharacterData.h"
 #include "stage/data/GameDataError.h"
 
@@ -17,10 +18,6 @@ constexpr int32_t MAX_LOOP_DEPTH = CHAR_LOOP_LEVELS - 1;
 constexpr int32_t MAX_BOMBS = 5;
 
 int8_t AddInt8(int8_t value, int delta) { return static_cast<int8_t>(static_cast<uint8_t>(value + delta)); }
-
-int32_t WrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 constexpr std::array<CCharTask::OpHandler, 256> BuildOpcodeTable() {
   std::array<CCharTask::OpHandler, 256> table{};
@@ -50,8 +47,81 @@ constexpr std::array<CCharTask::OpHandler, 256> BuildOpcodeTable() {
   table[23] = &CCharTask::OpIfRandom;
   table[24] = &CCharTask::OpIfDifficulty;
   table[31] = &CCharTask::OpNop;
+  table[32] = &CCharTask::OpSetSpeed;
+  table[33] = &CCharTask::OpAddSpeed;
+  table[34] = &CCharTask::OpSetDirection;
+  table[35] = &CCharTask::OpAddDirection;
+  table[36] = &CCharTask::OpSetRotation;
+  table[37] = &CCharTask::OpAddRotation;
+  table[38] = &CCharTask::OpSetPosition;
+  table[39] = &CCharTask::OpAddPosition;
+  table[40] = &CCharTask::OpSpawn;
+  table[41] = &CCharTask::OpSpawnHere;
+  table[42] = &CCharTask::OpSound;
+  table[43] = &CCharTask::OpSetScale;
+  table[44] = &CCharTask::OpAddScale;
+  table[45] = &CCharTask::OpDie;
+  table[46] = &CCharTask::OpSetAnimFrame;
+  table[47] = &CCharTask::OpSpawnChild;
+  table[48] = &CCharTask::OpIncInvincible;
+  table[49] = &CCharTask::OpDecInvincible;
+  table[50] = &CCharTask::OpSetType;
+  table[51] = &CCharTask::OpSetAlpha;
+  table[52] = &CCharTask::OpAddAlpha;
+  table[53] = &CCharTask::OpSetBlend;
+  table[54] = &CCharTask::OpSetDrawLayer;
+  table[55] = &CCharTask::OpAddDrawLayer;
+  table[56] = &CCharTask::OpAttachToParent;
+  table[57] = &CCharTask::OpMoveToPoint;
+  table[58] = &CCharTask::OpSignalChildrenById;
+  table[59] = &CCharTask::OpKillChildrenById;
+  table[60] = &CCharTask::OpSetShotAngle;
+  table[61] = &CCharTask::OpAddShotAngle;
+  table[62] = &CCharTask::OpAimShotAtPlayer;
+  table[63] = &CCharTask::OpRandomShotAngle;
+  table[64] = &CCharTask::OpSpawnFan;
+  table[65] = &CCharTask::OpRandomType;
+  table[66] = &CCharTask::OpRandomDirection;
+  table[67] = &CCharTask::OpAddRandomDirection;
+  table[68] = &CCharTask::OpSteerTo;
+  table[69] = &CCharTask::OpSteerToPlayer;
+  table[70] = &CCharTask::OpSetFamiliarEnergy;
+  table[71] = &CCharTask::OpAddFamiliarEnergy;
+  table[72] = &CCharTask::OpKillEnemiesAndBullets;
+  table[73] = &CCharTask::OpSetSlowBullets;
+  table[74] = &CCharTask::OpAddSlowBullets;
+  table[75] = &CCharTask::OpSetBlur;
+  table[76] = &CCharTask::OpAddBlur;
+  table[77] = &CCharTask::OpFacePlayerVertically;
+  table[78] = &CCharTask::OpFacePoint;
+  table[79] = &CCharTask::OpSignalAllById;
+  table[80] = &CCharTask::OpHoldTimeline;
+  table[81] = &CCharTask::OpReleaseTimeline;
+  table[82] = &CCharTask::OpLoadMovie;
+  table[83] = &CCharTask::OpStartMovie;
+  table[84] = &CCharTask::OpStopMovie;
+  table[85] = &CCharTask::OpEventMessage;
+  table[86] = &CCharTask::OpChasePlayerX;
+  table[87] = &CCharTask::OpChasePlayerY;
+  table[88] = &CCharTask::OpBossBonus;
+  table[89] = &CCharTask::OpShotAngleCeiling;
+  table[90] = &CCharTask::OpShotAngleFloor;
+  table[91] = &CCharTask::OpSpawnChildAimed;
+  table[92] = &CCharTask::OpAimNearestEnemy;
   table[93] = &CCharTask::OpSetCounter;
   table[94] = &CCharTask::OpAddCounter;
+  table[95] = &CCharTask::OpAddRandomShotAngle;
+  table[96] = &CCharTask::OpAddScore;
+  table[97] = &CCharTask::OpShotAngleFromDirection;
+  table[98] = &CCharTask::OpAimEnemyById;
+  table[99] = &CCharTask::OpBulletsToNothing;
+  table[100] = &CCharTask::OpClearBullets;
+  table[101] = &CCharTask::OpRandomPosition;
+  table[102] = &CCharTask::OpAddRandomPosition;
+  table[103] = &CCharTask::OpFreeze;
+  table[104] = &CCharTask::OpUnfreeze;
+  table[105] = &CCharTask::OpSetMusicFadeStep;
+  table[106] = &CCharTask::OpCapHpPercent;
   table[128] = &CCharTask::OpPlayerControl;
   table[129] = &CCharTask::OpHoming;
   table[130] = &CCharTask::OpSpawnFamiliars;
@@ -230,7 +300,9 @@ void CCharTask::OpIfDifficulty(FrameArgs* args, const ScriptInstruction& insn) {
   state.pc = args->status->difficulty == insn.I(0) ? insn.I(1) : insn.I(2);
 }
 
-void CCharTask::OpNop(FrameArgs*, const ScriptInstruction&) { state.pc = WrapAdd(state.pc, 1); }
+void CCharTask::AdvancePc() { state.pc = WrapAdd(state.pc, 1); }
+
+void CCharTask::OpNop(FrameArgs*, const ScriptInstruction&) { AdvancePc(); }
 
 void CCharTask::OpSetCounter(FrameArgs*, const ScriptInstruction& insn) {
   state.pc = WrapAdd(state.pc, 1);

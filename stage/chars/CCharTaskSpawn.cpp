@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int32_t NO_PLAYER_DIRECTION = 2048;
+// Direction of an aimed child spawned with a player code (-2 or below).
+constexpr int32_t AIMED_CHILD_CODE_DIRECTION = 2048;
 
 CCharTask* MakeCharacter(uint16_t definitionKind, const CharState& record, FrameArgs* args,
                          CTaskControlBase* parentTask) {
@@ -173,4 +175,44 @@ void CCharTask::SpawnFloatingPoint(FrameArgs* args, float x, float y, int32_t va
 void CCharTask::SpawnFloatingRate(FrameArgs* args, float x, float y, int32_t multiplier, uint8_t alpha) {
   args->controller->AddTask(PRI_SCORE_POPUP,
                             new CFloatingRateTask(FloatingRateParams{x, y, 0, multiplier, alpha, 1}));
+}
+
+// Spawning opcodes: id op0 (low 16 bits), x/dx op1, y/dy op2, direction op3, rotation z op4,
+// kind op5, speed op6.
+
+void CCharTask::OpSpawn(FrameArgs* args, const ScriptInstruction& insn) {
+  AdvancePc();
+  Spawn(args, static_cast<uint16_t>(insn.I(0)), insn.F(1), insn.F(2), insn.I(3), insn.F(4), insn.I(5), insn.F(6),
+        nullptr);
+}
+
+void CCharTask::OpSpawnHere(FrameArgs* args, const ScriptInstruction& insn) {
+  SpawnOne(args, static_cast<uint16_t>(insn.I(0)), insn.F(1), insn.F(2), insn.I(3), insn.F(4), insn.I(5),
+           insn.F(6), nullptr);
+  AdvancePc();
+}
+
+void CCharTask::OpSpawnChild(FrameArgs* args, const ScriptInstruction& insn) {
+  AdvancePc();
+  Spawn(args, static_cast<uint16_t>(insn.I(0)), insn.F(1), insn.F(2), insn.I(3), insn.F(4), insn.I(5), insn.F(6),
+        this);
+}
+
+// id op0, dx op1, dy op2, direction op3 (codes -1 to -4), kind op4, speed op5, count op6,
+// spread op7 (low 16 bits).
+void CCharTask::OpSpawnFan(FrameArgs* args, const ScriptInstruction& insn) {
+  SpawnFan(args, static_cast<uint16_t>(insn.I(0)), insn.F(1), insn.F(2), insn.I(3), insn.I(4), insn.F(5),
+           insn.I(6), static_cast<uint16_t>(insn.I(7)), nullptr);
+  AdvancePc();
+}
+
+void CCharTask::OpSpawnChildAimed(FrameArgs* args, const ScriptInstruction& insn) {
+  AdvancePc();
+  int32_t direction = insn.I(3);
+  if (direction == -1)
+    direction = state.shotAngle;
+  else if (direction <= -2)
+    direction = AIMED_CHILD_CODE_DIRECTION;
+  Spawn(args, static_cast<uint16_t>(insn.I(0)), insn.F(1), insn.F(2), direction, insn.F(4), insn.I(5), insn.F(6),
+        this);
 }
