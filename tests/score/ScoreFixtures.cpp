@@ -21,8 +21,9 @@ ScoreFileContents DistinctTables() {
   for (int i = 0; i < 13; ++i) c.progress.counters[i] = 100 + i;
   for (int t = 0; t < SCORE_TABLE_COUNT; ++t) {
     for (int i = 0; i < SCORE_TABLE_ENTRIES; ++i) {
-      c.tables[t].entries[i] = Entry((t + 1) * 100000 - i * 1000, "T" + std::to_string(t) + "E" + std::to_string(i),
-                                     static_cast<uint32_t>(t), static_cast<uint16_t>(i % 4));
+      const std::string name = {'T', static_cast<char>('0' + t), 'E', static_cast<char>('A' + i)};
+      c.tables[t].entries[i] =
+          Entry((t + 1) * 100000 - i * 1000, name, static_cast<uint32_t>(t), static_cast<uint16_t>(i % 4));
     }
   }
   return c;

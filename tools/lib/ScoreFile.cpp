@@ -14,6 +14,14 @@
 
 namespace {
 
+// The words and numbers written one after another.
+template <class... Parts>
+std::string Text(const Parts&... parts) {
+  std::ostringstream out;
+  (out << ... << parts);
+  return out.str();
+}
+
 uint32_t GetU32(const std::string& bytes, uint64_t offset) {
   uint32_t value;
   std::memcpy(&value, bytes.data() + offset, sizeof value);
@@ -193,7 +201,7 @@ std::string BuildScoreFile(const ScoreFileContents& contents) {
 
 bool ReadScoreFile(const std::string& bytes, ScoreFileContents& contents, std::string& error) {
   if (bytes.size() != SCORE_FILE_SIZE) {
-    error = "a score file has " + std::to_string(SCORE_FILE_SIZE) + " bytes, not " + std::to_string(bytes.size());
+    error = Text("a score file has ", SCORE_FILE_SIZE, " bytes, not ", bytes.size());
     return false;
   }
   std::string image = bytes;
@@ -207,7 +215,7 @@ bool ReadScoreFile(const std::string& bytes, ScoreFileContents& contents, std::s
   for (int t = 0; t < SCORE_TABLE_COUNT; ++t) {
     tableOffsets[t] = GetU32(image, 12 + 4 * static_cast<uint64_t>(t));
     if (!Fits(image, tableOffsets[t], sizeof(ScoreTable))) {
-      error = "table " + std::to_string(t) + " offset outside the file";
+      error = Text("table ", t, " offset outside the file");
       return false;
     }
   }
@@ -230,10 +238,10 @@ bool ReadScoreFile(const std::string& bytes, ScoreFileContents& contents, std::s
 
 std::string ScoreFileToText(const ScoreFileContents& contents) {
   std::string out = "progress";
-  for (int32_t counter : contents.progress.counters) out += " " + std::to_string(counter);
+  for (int32_t counter : contents.progress.counters) out += Text(" ", counter);
   out += "\n";
   for (int t = 0; t < SCORE_TABLE_COUNT; ++t) {
-    out += "table " + std::to_string(t) + "\n";
+    out += Text("table ", t, "\n");
     for (const ScoreEntry& e : contents.tables[t].entries) {
       char line[160];
       std::snprintf(line, sizeof line, "entry %" PRId64 " %u %u %u %.9g %u ", e.score, unsigned{e.character},
@@ -267,7 +275,7 @@ bool ParseScoreText(const std::string& text, ScoreFileContents& contents, std::s
   int entry = SCORE_TABLE_ENTRIES;
   std::vector<std::string> words;
   auto fail = [&](const std::string& why) {
-    error = "line " + std::to_string(lineNumber) + ": " + why;
+    error = Text("line ", lineNumber, ": ", why);
     return false;
   };
   while (std::getline(in, line)) {
@@ -298,7 +306,7 @@ bool ParseScoreText(const std::string& text, ScoreFileContents& contents, std::s
       }
       ++entry;
     } else {
-      return fail("unknown line '" + words[0] + "'");
+      return fail(Text("unknown line '", words[0], "'"));
     }
   }
   if (!haveProgress || table != SCORE_TABLE_COUNT - 1 || entry != SCORE_TABLE_ENTRIES) {
