@@ -1,10 +1,14 @@
 // The player: movement by the key word, the button machinery, bombs, hits, familiars; the revival task.
 #include <gtest/gtest.h>
 
+#include <boost/shared_ptr.hpp>
 #include <set>
 
 #include "core/Ckeyinput.h"
 #include "core/Priorities.h"
+#include "graphics/CDrawCache.h"
+#include "graphics/CGraphic.h"
+#include "graphics/CTextureBase.h"
 #include "score/CScoreData.h"
 #include "screens/CContinueTask.h"
 #include "stage/chars/CPlayerRevivalTask.h"
@@ -527,6 +531,94 @@ TEST(PlayerRevival, GameOverRecordsTheScoreAndOpensTheContinueScreen) {
   EXPECT_EQ(entry.stageIndex, 4u);
   EXPECT_EQ(entry.fpsAverage, 59.5f);
   EXPECT_EQ(entry.difficulty, 1u);
+}
+
+// The system sheet in slot 4 and the player's sheet in slot 6; rectangle i spans (i, 0, i + 1, 1).
+class PlayerDrawing : public ::testing::Test {
+ protected:
+  PlayerDrawing()
+      : world("def 0 player speed=4.0 kind=1 layer=2 tex=6 init=@h initial=@shown first=@shown count=2\n"
+              "type shown label=1 coll=1 sprites=9 off=2,3 script=@h\n"
+              "type box label=5 coll=1 flags=0x02 hit=-4,-5,6,7 script=@h\n"
+              "h:\n  Halt\n"),
+        cache(&graphic) {
+    for (int slot : {4, 6}) {
+      auto* texture = new CTexture(&graphic);
+      for (int32_t i = 0; i < 400; ++i) texture->rects.push_back(plat::RECT{i, 0, i + 1, 1});
+      graphic.textureSlots[slot] = boost::shared_ptr<CTextureBase>(texture);
+    }
+    world.args.graphic = &graphic;
+    world.args.drawCache = &cache;
+    world.args.keyInput = &keys;
+    player = new CPlayerTask01(BuildSpawnRecord(world.data, 0, 100, 200, 0, 0.0f, 0.0f, nullptr, true), &world.args);
+    world.controller.AddTask(PRI_PLAYER, player);
+  }
+
+  const std::vector<DrawCommand>& Frame() {
+    cache.Clear();
+    world.Frame();
+    return cache.layers[2];
+  }
+
+  CharWorld world;
+  CGraphic graphic;
+  CDrawCache cache;
+  Ckeyinput keys;
+  CPlayerTask* player = nullptr;
+};
+
+TEST_F(PlayerDrawing, BodyThenSlowIndicatorThenAura) {
+  const std::vector<DrawCommand>& layer = Frame();
+  ASSERT_EQ(layer.size(), 1u);
+  EXPECT_EQ(layer[0].kind, DRAW_SPRITE);
+  EXPECT_EQ(layer[0].sprite.rect.left, 9);
+  EXPECT_EQ(layer[0].sprite.x, 102.0f);
+  EXPECT_EQ(layer[0].sprite.color, 0xFFFFFFu);
+
+  // A hit registered after the move (the collision pass runs in the draw pass) tints the body;
+  // the player's own hit handling clears the flag in its next move.
+  keys.holdCount[4] = 1;
+  world.MovePass();
+  world.SecondPass();
+  player->state.hitFlag = 1;
+  cache.Clear();
+  world.DrawPass();
+  player->state.hitFlag = 0;
+  ASSERT_EQ(layer.size(), 2u);
+  EXPECT_EQ(layer[0].sprite.color, 0xFF6622u);
+  const SpritePayload& slow = layer[1].sprite;
+  EXPECT_EQ(slow.textureSlot, 4);
+  EXPECT_EQ(slow.rect.left, 394);
+  EXPECT_EQ(slow.x, 102.0f);
+  EXPECT_EQ(slow.y, 203.0f);
+  EXPECT_EQ(slow.z, 1.0f);
+  EXPECT_EQ(slow.alpha, 255);
+  EXPECT_EQ(slow.blendMode, 1);
+  EXPECT_EQ(slow.scaleX, 1.0f);
+  EXPECT_EQ(slow.color, 0xFFFFFFu);
+
+  keys.holdCount[4] = 0;
+  world.status.fullGaugeMode = 1;
+  world.status.familiar = 1;
+  world.status.familiarEnergy = 37500;
+  Frame();
+  ASSERT_EQ(layer.size(), 2u);
+  const SpritePayload& aura = layer[1].sprite;
+  EXPECT_EQ(aura.rect.left, 398);
+  EXPECT_EQ(aura.alpha, 96);
+  EXPECT_EQ(aura.blendMode, 2);
+  EXPECT_EQ(aura.scaleX, 2.5f);
+  EXPECT_EQ(aura.scaleY, 2.5f);
+  EXPECT_EQ(aura.scaleZ, 1.0f);
+  EXPECT_EQ(aura.rotZ, 3.0f);  // the player's age
+  EXPECT_EQ(aura.y, 203.0f);
+
+  // A familiar without an energy cap has no aura; a hit-box type draws its outline.
+  world.status.familiar = 7;
+  player->SetTypeByLabel(&world.args, 5);
+  Frame();
+  ASSERT_EQ(layer.size(), 1u);
+  EXPECT_EQ(layer[0].kind, DRAW_RECT_OUTLINE);
 }
 
 }  // namespace
