@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/Ckeyinput.h"
 #include "core/Priorities.h"
+#include "stage/chars/CHitCheckTask.h"
+#include "stage/chars/CPlayerRevivalTask.h"
 #include "stage/chars/CGemGenarateSysTask.h"
 #include "stage/chars/CGemTask.h"
 #include "stage/chars/CManaPieceTask.h"
@@ -314,6 +317,60 @@ TEST(ManaPiece, FeedsTheFamiliarOnScreenOnly) {
     EXPECT_EQ(world.status.familiarEnergy, c.energyAfter);
     EXPECT_EQ(world.CountAt(PRI_EFFECT), c.spawns);
   }
+}
+
+// A shot kills an enemy, the gems it leaves appear a frame later, and the player collects one by
+// touching it: collision pass, hit handling, generator and pickup over real frames.
+TEST(GemFlow, KillLeavesGemsThatThePlayerCollects) {
+  CharWorld world(R"(
+def 0 player kind=1 init=@halt initial=@playerType
+def 1 enemy hp=1 score=100 init=@halt initial=@enemyType
+def 2 shot hp=5 kind=3 init=@halt initial=@shotType
+def 83 gem2 score=30 kind=7 init=@halt initial=@gemType
+type playerType label=1 coll=1 hit=-8,-8,8,8 script=@control flags=0x01
+type enemyType coll=1 hit=-32,-32,32,32 script=@halt flags=0x01
+type shotType coll=1 hit=-4,-4,4,4 script=@halt flags=0x01
+type gemType coll=2 hit=-8,-8,8,8 script=@halt flags=0x01
+halt:
+  Halt
+control:
+  LoopBegin 1000000
+  PlayerControl
+  LoopEnd
+)");
+  Ckeyinput keys;
+  world.args.keyInput = &keys;
+  GameStatus& status = world.status;
+  status.lives = 1;
+  auto* revival = new CPlayerRevivalTask(PlayerRevivalParams{TaskRef(), 100.0f, 200.0f});
+  world.controller.AddTask(PRI_HUD, revival);
+  world.controller.AddTask(PRI_HUD, new CGemGenarateSysTask(GemGenerateParams{}, &world.args));
+  world.controller.AddTask(PRI_HITCHECK, new CHitCheckTask());
+  world.Frame();  // the player enters
+  CCharTask* enemy = world.Spawn(1, 300, 200);
+  world.Spawn(2, 300, 200);
+  world.Frame();  // the collision pass flags the shot and the enemy
+  world.Frame();  // both die; the generator records the enemy's gems
+  EXPECT_EQ(enemy->dead, 1);
+  EXPECT_EQ(status.score, 100);
+  EXPECT_EQ(world.CountAt(PRI_ITEM), 0u);
+  // The player at (100, 200) is within 192 of the enemy's box but not 128: level 2.
+  world.Frame();
+  ASSERT_EQ(world.CountAt(PRI_ITEM), 4u);
+
+  auto* player = dynamic_cast<CCharTask*>(revival->params.player.Get());
+  ASSERT_NE(player, nullptr);
+  player->state.localX = 268.0f;  // onto the first gem, at (268, 168)
+  player->state.localY = 168.0f;
+  const int32_t gauge = status.gemGauge;
+  world.Frame();  // the player moves there; the collision pass flags the gem
+  world.Frame();  // the gem's hit ends it and it is collected
+  EXPECT_EQ(status.score, 130);
+  EXPECT_EQ(status.gemGauge, gauge + 250);
+  size_t alive = 0;
+  for (CTaskControlBase* task : world.controller.tasks) alive += task->priority == PRI_ITEM && !task->dead;
+  EXPECT_EQ(alive, 3u);
+  EXPECT_EQ(player->dead, 0);  // gems do not hurt
 }
 
 }  // namespace
