@@ -5,6 +5,11 @@ set(Q7_GAME_LIBRARIES "" CACHE INTERNAL "")
 # Flags of every target the project compiles.
 function(q7_common_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -ffp-contract=off)
+  # GCC 12 reports overlapping copies inside libstdc++'s own std::string concatenation in optimised
+  # builds (a false alarm of that compiler version).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 

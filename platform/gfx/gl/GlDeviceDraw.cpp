@@ -428,6 +428,8 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minVert
 
 HRESULT GlDevice::DrawTransformed(D3DPRIMITIVETYPE type, uint32_t count, const uint8_t* vertices, uint32_t stride,
                                   uint32_t vertexCount, const void* indices, D3DFORMAT indexFormat) {
+  Expansion e{};
+  if (!Expand(type, count, e)) return D3DERR_INVALIDCALL;
   Flush();
   ApplyState(true);
   stateApplied_ = false;  // the next pretransformed batch sets its own matrices
@@ -528,8 +530,6 @@ HRESULT GlDevice::DrawTransformed(D3DPRIMITIVETYPE type, uint32_t count, const u
     }
   }
   // Indices in the order that keeps each triangle's first vertex first.
-  Expansion e;
-  Expand(type, count, e);
   std::vector<uint32_t> order(static_cast<size_t>(count) * e.perPrimitive);
   for (uint32_t i = 0; i < count; ++i)
     for (uint32_t k = 0; k < e.perPrimitive; ++k) {
