@@ -14,6 +14,10 @@ namespace {
 
 using TaskIter = std::list<CTaskControlBase*>::iterator;
 
+bool IsType(const CCharTask& task, CollisionType type) {
+  return task.state.collisionType == static_cast<uint16_t>(type);
+}
+
 // The live characters of one layer that can be hit, from the layer's first task to its end.
 template <typename Visit>
 void ForEachTarget(TaskIter first, TaskIter end, Visit visit) {
@@ -21,7 +25,7 @@ void ForEachTarget(TaskIter first, TaskIter end, Visit visit) {
   const int32_t layer = (*first)->priority;
   for (TaskIter it = first; it != end && (*it)->priority == layer; ++it) {
     auto* target = dynamic_cast<CCharTask*>(*it);
-    if (!target || target->dead || target->state.collisionType == 0) continue;
+    if (!target || target->dead || IsType(*target, CollisionType::None)) continue;
     visit(*target);
   }
 }
@@ -30,8 +34,6 @@ void Flag(CCharTask& task, const CCharTask& partner) {
   task.state.hitFlag = 1;
   task.state.hitPartner = TaskRef(&partner);
 }
-
-constexpr uint16_t COLLISION_SOLID = 3;
 
 }  // namespace
 
@@ -89,11 +91,11 @@ void CHitCheckTask::CheckAll(FrameArgs* args) {
           args->app->quitRequested = 1;
           return;
         }
-        if (player->state.collisionType == 0) break;
+        if (IsType(*player, CollisionType::None)) break;
         ForEachTarget(enemies, end, [&](CCharTask& enemy) {
           if (!BoxOverlap(x, y, enemy.state.sprite.x, enemy.state.sprite.y, box, enemy.state.hitBox)) return;
           Flag(*player, enemy);
-          if (enemy.state.collisionType != COLLISION_SOLID) Flag(enemy, *player);
+          if (!IsType(enemy, CollisionType::Solid)) Flag(enemy, *player);
         });
         int32_t grazeBox[4];
         player->GetGrazeBox(grazeBox);
@@ -112,7 +114,7 @@ void CHitCheckTask::CheckAll(FrameArgs* args) {
         ForEachTarget(enemies, end, [&](CCharTask& enemy) {
           if (!BoxOverlap(x, y, enemy.state.sprite.x, enemy.state.sprite.y, box, enemy.state.hitBox)) return;
           Flag(*self, enemy);
-          if (enemy.state.collisionType != COLLISION_SOLID) Flag(enemy, *self);
+          if (!IsType(enemy, CollisionType::Solid)) Flag(enemy, *self);
         });
         break;
       case PRI_CANCELLER:

@@ -6,6 +6,15 @@
 
 #include "core/CTaskControlBase.h"
 
+// CharState.collisionType. None is never tested; a Solid enemy flags the other party but is not
+// flagged itself. What Damage and Vanish do is the hit character's own business (OnHit).
+enum class CollisionType : uint16_t {
+  None = 0,
+  Damage = 1,
+  Vanish = 2,
+  Solid = 3,
+};
+
 class CHitCheckTask : public CTaskControlBase {
  public:
   CHitCheckTask();
