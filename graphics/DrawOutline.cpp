@@ -1,7 +1,7 @@
 // Rectangle outlines (the hit-box display).
 #include "graphics/BlendMode.h"
 #include "graphics/CGraphic.h"
-#include "graphics/CardPerspective.h"
+#include "graphics/CardProjection.h"
 #include "graphics/DrawCommand.h"
 #include "graphics/SpriteVertex.h"
 

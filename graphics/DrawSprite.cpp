@@ -2,7 +2,7 @@
 #include "graphics/BlendMode.h"
 #include "graphics/CGraphic.h"
 #include "graphics/CTextureBase.h"
-#include "graphics/CardPerspective.h"
+#include "graphics/CardProjection.h"
 #include "graphics/DrawCommand.h"
 #include "graphics/SpriteVertex.h"
 

@@ -127,12 +127,11 @@ const char* StageAsmName(uint32_t command) {
 }
 
 std::vector<uint8_t> WriteStageData(const std::vector<StageCommand>& commands) {
-  std::vector<uint8_t> image;
+  const char tag[8] = {'S', 'T', 'G', 'D', 'A', 'T', 'A', '\0'};
+  std::vector<uint8_t> image(tag, tag + sizeof tag);
   auto put = [&image](uint32_t v) {
     for (int i = 0; i < 4; ++i) image.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
-  const char tag[8] = {'S', 'T', 'G', 'D', 'A', 'T', 'A', '\0'};
-  image.insert(image.end(), tag, tag + sizeof tag);
   put(static_cast<uint32_t>(commands.size()));
   put(static_cast<uint32_t>(STAGE_HEADER_SIZE));
   for (const StageCommand& c : commands) {

@@ -1,4 +1,4 @@
-#include "graphics/CardPerspective.h"
+#include "graphics/CardProjection.h"
 
 #include <cmath>
 
