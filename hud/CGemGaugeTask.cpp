@@ -30,19 +30,8 @@ bool GaugeMakesKind(uint16_t definitionKind) {
 }  // namespace
 
 int32_t GaugeSpawnPriority(int32_t kind) {
-  switch (static_cast<CharKind>(kind)) {
-    case CharKind::Enemy: return PRI_ENEMY;
-    case CharKind::Player: return PRI_PLAYER;
-    case CharKind::EnemyShot: return PRI_ENEMY_SHOT;
-    case CharKind::PlayerShot:
-    case CharKind::Laser:
-    case CharKind::ShadeBeam: return PRI_PLAYER_SHOT;
-    case CharKind::ShotCanceller: return PRI_CANCELLER;
-    case CharKind::Gem:
-    case CharKind::Item:
-    case CharKind::ManaPiece: return PRI_ITEM;
-    default: return PRI_SCREEN;
-  }
+  // The factory's layers, but effects stay with the screen pieces.
+  return kind == static_cast<int32_t>(CharKind::Effect) ? PRI_SCREEN : CharKindPriority(kind);
 }
 
 CGemGaugeTask::CGemGaugeTask(const GemGaugeParams& record) : params(record) {}
