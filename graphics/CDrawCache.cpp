@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/Log.h"
+#include "graphics/CFontTexture.h"
 #include "graphics/CGraphic.h"
 #include "graphics/CTextureBase.h"
 #include "graphics/CXFile.h"
@@ -139,8 +140,9 @@ void CDrawCache::Flush(int layer) {
       case DRAW_MODEL: {
         CXFile* mesh = nullptr;
         if (!owner->GetXFile(command.model.xfileSlot, &mesh)) break;
-        // Meshes have no drawing of their own yet: the slot and its mode are settled here.
         owner->SetRenderMode(ModelRenderMode(command.model.xfileSlot), COLOROP_TEXTURE);
+        const ModelItem& m = command.model;
+        mesh->Draw(&m.view, &m.projection, &m.world, m.scrollU, m.scrollV, m.blend, m.alpha, m.color);
         break;
       }
       case DRAW_RECT_OUTLINE:
@@ -153,9 +155,10 @@ void CDrawCache::Flush(int layer) {
         object->DrawStrip(command, TRAIL_POINTS, 4.0f);
         break;
       case DRAW_TEXT:
-        // Fonts have no text drawing yet: the mode is set and the font looked up.
         owner->SetRenderMode(RENDER_2D, COLOROP_TEXTURE);
-        owner->GetTexture(command.text.fontSlot, &object);
+        if (!owner->GetTexture(command.text.fontSlot, &object)) break;
+        // A slot that holds no font draws nothing.
+        if (auto* font = dynamic_cast<CFontTexture*>(object)) font->DrawText(command);
         break;
       case DRAW_BEAM_STRIP:
         if (!owner->GetTexture(command.sprite.textureSlot, &object)) break;

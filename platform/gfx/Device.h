@@ -82,6 +82,11 @@ class Device : public RefCounted {
   virtual HRESULT SetLight(uint32_t index, const D3DLIGHT9* light) = 0;
   virtual HRESULT LightEnable(uint32_t index, BOOL enable) = 0;
   virtual HRESULT SetMaterial(const D3DMATERIAL9* material) = 0;
+  // The values states hold now: the last ones set, or the device's initial values.
+  virtual HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) = 0;
+  virtual HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) = 0;
+  virtual HRESULT GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) = 0;
+  virtual HRESULT GetFVF(uint32_t* fvf) = 0;
 
   virtual HRESULT SetFVF(uint32_t fvf) = 0;
   // Draws from memory; count is in primitives. The vertices are read before the call returns.

@@ -140,14 +140,26 @@ class RecordingDevice : public Device, public gfx::ResourceOwner {
     return hr;
   }
   HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override {
+    Remember(Key(0, 0, state), value);
     return recorder->Record("SetRenderState", Args({state, value}));
   }
   HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) override {
+    Remember(Key(1, stage, type), value);
     return recorder->Record("SetTextureStageState", Args({stage, type, value}));
   }
   HRESULT SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) override {
+    Remember(Key(2, sampler, type), value);
     return recorder->Record("SetSamplerState", Args({sampler, type, value}));
   }
+  // The getters answer from the values set so far (0 for a state never set) and are not logged.
+  HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override { return Shadowed(Key(0, 0, state), value); }
+  HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) override {
+    return Shadowed(Key(1, stage, type), value);
+  }
+  HRESULT GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) override {
+    return Shadowed(Key(2, sampler, type), value);
+  }
+  HRESULT GetFVF(uint32_t* value) override { return Shadowed(Key(3, 0, 0), value); }
   HRESULT SetTexture(uint32_t stage, Texture* t) override {
     return recorder->Record("SetTexture", Args({stage, t ? 1 : 0}));
   }
@@ -164,7 +176,10 @@ class RecordingDevice : public Device, public gfx::ResourceOwner {
     return recorder->Record("LightEnable", Args({index, enable}));
   }
   HRESULT SetMaterial(const D3DMATERIAL9*) override { return recorder->Record("SetMaterial", ""); }
-  HRESULT SetFVF(uint32_t fvf) override { return recorder->Record("SetFVF", Args({fvf})); }
+  HRESULT SetFVF(uint32_t fvf) override {
+    Remember(Key(3, 0, 0), fvf);
+    return recorder->Record("SetFVF", Args({fvf}));
+  }
   HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t count, const void*, uint32_t stride) override {
     return recorder->Record("DrawPrimitiveUP", Args({type, count, stride}));
   }
@@ -219,8 +234,25 @@ class RecordingDevice : public Device, public gfx::ResourceOwner {
     viewport = D3DVIEWPORT9{0, 0, p.BackBufferWidth, p.BackBufferHeight, 0.0f, 1.0f};
   }
 
+  static uint64_t Key(uint32_t kind, uint32_t index, uint32_t type) {
+    return static_cast<uint64_t>(kind) << 48 | static_cast<uint64_t>(index) << 32 | type;
+  }
+  void Remember(uint64_t key, uint32_t value) {
+    std::lock_guard guard(shadowMutex);
+    shadow[key] = value;
+  }
+  HRESULT Shadowed(uint64_t key, uint32_t* value) {
+    if (!value) return D3DERR_INVALIDCALL;
+    std::lock_guard guard(shadowMutex);
+    const auto found = shadow.find(key);
+    *value = found == shadow.end() ? 0 : found->second;
+    return S_OK;
+  }
+
   RecordingDirect3D* d3d;
   std::shared_ptr<GfxRecorder> recorder;
+  std::mutex shadowMutex;
+  std::map<uint64_t, uint32_t> shadow;  // values set: render, stage, sampler states and the vertex format
   Surface* backBuffer = nullptr;
   Surface* renderTarget = nullptr;
   Surface* depth = nullptr;

@@ -46,7 +46,8 @@ TEST_F(SlotTableTest, SlotNumberChoosesTheClass) {
       auto* font = dynamic_cast<CFontTexture*>(object);
       ASSERT_NE(font, nullptr);
       EXPECT_EQ(font->points, slot == TEX_FONT13 ? 13 : 19);
-      EXPECT_THAT(log, ElementsAre("テクスチャオブジェクト" + std::to_string(slot) + "の作成を試みます"));
+      EXPECT_THAT(log, ElementsAre("テクスチャオブジェクト" + std::to_string(slot) + "の作成を試みます",
+                                   "CFontTexture:フォントの作成に成功しました。"));
       continue;
     }
     if (slot == TEX_MOVTEX) {
@@ -57,9 +58,9 @@ TEST_F(SlotTableTest, SlotNumberChoosesTheClass) {
       EXPECT_NE(dynamic_cast<CTexture*>(object), nullptr);
     }
     const std::string n = std::to_string(slot);
-    // The render texture logs the making of its targets in between.
+    // The render and movie textures log the making of their targets in between.
     std::vector<std::string> ours = log;
-    if (slot == TEX_RENDTEX && ours.size() > 3) ours.erase(ours.begin() + 1, ours.end() - 2);
+    if ((slot == TEX_RENDTEX || slot == TEX_MOVTEX) && ours.size() > 3) ours.erase(ours.begin() + 1, ours.end() - 2);
     EXPECT_THAT(ours, ElementsAre("テクスチャオブジェクト" + n + "の作成を試みます", "テクスチャオブジェクト" + n + "の作成に成功しました",
                                  "テクスチャメモリ残り 1234567 [B]"));
   }

@@ -74,6 +74,10 @@ class GlDevice : public Device, public ResourceOwner {
   HRESULT SetLight(uint32_t index, const D3DLIGHT9* light) override;
   HRESULT LightEnable(uint32_t index, BOOL enable) override;
   HRESULT SetMaterial(const D3DMATERIAL9* material) override;
+  HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override;
+  HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) override;
+  HRESULT GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) override;
+  HRESULT GetFVF(uint32_t* fvf) override;
   HRESULT SetFVF(uint32_t fvf) override;
   HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* vertices,
                           uint32_t stride) override;

@@ -188,6 +188,34 @@ HRESULT GlDevice::SetMaterial(const D3DMATERIAL9* material) {
   return S_OK;
 }
 
+HRESULT GlDevice::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) {
+  if (state >= D3DRS_COUNT || !value) return D3DERR_INVALIDCALL;
+  GlLock lock(*this);
+  *value = state_.rs[state];
+  return S_OK;
+}
+
+HRESULT GlDevice::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) {
+  if (stage >= MAX_TEXTURE_STAGES || type >= D3DTSS_COUNT || !value) return D3DERR_INVALIDCALL;
+  GlLock lock(*this);
+  *value = state_.tss[stage][type];
+  return S_OK;
+}
+
+HRESULT GlDevice::GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) {
+  if (sampler >= MAX_TEXTURE_STAGES || type >= D3DSAMP_COUNT || !value) return D3DERR_INVALIDCALL;
+  GlLock lock(*this);
+  *value = state_.ss[sampler][type];
+  return S_OK;
+}
+
+HRESULT GlDevice::GetFVF(uint32_t* fvf) {
+  if (!fvf) return D3DERR_INVALIDCALL;
+  GlLock lock(*this);
+  *fvf = fvf_;
+  return S_OK;
+}
+
 HRESULT GlDevice::SetFVF(uint32_t fvf) {
   GlLock lock(*this);
   fvf_ = fvf;

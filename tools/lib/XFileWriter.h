@@ -1,0 +1,34 @@
+#pragma once
+// Text X files (meshes with normals, texture coordinates and materials) for fixtures and sample data.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct XMaterialDesc {
+  std::array<float, 4> diffuse{1.0f, 1.0f, 1.0f, 1.0f};
+  float power = 0.0f;
+  std::array<float, 3> specular{0.0f, 0.0f, 0.0f};
+  std::array<float, 3> emissive{0.0f, 0.0f, 0.0f};
+  bool hasTexture = false;
+  std::string texture;  // TextureFilename when hasTexture
+};
+
+struct XMeshDesc {
+  std::vector<std::array<float, 3>> positions;
+  std::vector<std::vector<uint32_t>> faces;
+  std::vector<std::array<float, 3>> normals;  // empty: no MeshNormals
+  std::vector<std::vector<uint32_t>> normalFaces;
+  std::vector<std::array<float, 2>> uvs;  // empty: no MeshTextureCoords
+  std::vector<XMaterialDesc> materials;   // empty: no MeshMaterialList
+  std::vector<uint32_t> faceMaterials;
+  bool inFrame = false;  // wraps the mesh in a Frame with this transform (row-major)
+  std::array<float, 16> frame{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+std::string EncodeXFileText(const XMeshDesc& mesh);
+bool WriteXFileText(const std::string& path, const XMeshDesc& mesh);
+
+// A square of side 2 * half in the z = 0 plane, facing -z (clockwise seen from there), texture
+// coordinates 0..1 from its top-left corner, one face of material 0.
+XMeshDesc XQuad(float half, const XMaterialDesc& material);
