@@ -14,7 +14,7 @@ struct NameEntryParams {
   uint8_t latches[10] = {};  // left, right, decide, cancel
   char name[32] = {};        // NUL-terminated
   int32_t length = 0;
-  int32_t symbol = 0;        // 0 to 44
+  int32_t symbol = 0;  // 0 to 44
 };
 static_assert(sizeof(NameEntryParams) == 60);
 
@@ -37,4 +37,8 @@ class CNameEntryTask : public CTaskControlBase {
   void Reset(FrameArgs* args);
   void Input(FrameArgs* args);
   void Leave(FrameArgs* args);
+  // Removes the last character of the name, if any.
+  void DeleteLast();
+  // Names and stores the play's record, saves the score file and leaves.
+  void Store(FrameArgs* args);
 };

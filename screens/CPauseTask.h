@@ -36,6 +36,11 @@ class CPauseTask : public CTaskControlBase {
   void EnterRestartConfirm(FrameArgs* args);
   void QuitConfirm(FrameArgs* args);
   void RestartConfirm(FrameArgs* args);
+  // Latches cleared, state frames 0, the cursor on "YES", the confirmation drawn.
+  void EnterConfirm();
+  // The frame of a confirmation: cursor, then "NO" or cancel back to the menu; true when "YES"
+  // was decided.
+  bool RunConfirm(FrameArgs* args);
   void DrawMenu(FrameArgs* args);
   void DrawConfirm(FrameArgs* args);
 };

@@ -8,8 +8,8 @@
 struct RankingParams {
   int32_t frameCounter = 0;
   int32_t stateFrames = 0;
-  int32_t page = 0;             // 0 to 13
-  uint8_t latches[10] = {};     // right, left, cancel
+  int32_t page = 0;          // 0 to 13
+  uint8_t latches[10] = {};  // right, left, cancel
 };
 static_assert(sizeof(RankingParams) == 24);
 
