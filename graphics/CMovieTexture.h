@@ -1,9 +1,17 @@
 #pragma once
-// The texture of slot 1 into which movies play.
+// The texture of slot 1 into which movies play. A movie graph decodes the file; its presenter
+// copies every picture into the texture's top-left corner and renders a whole game frame.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "graphics/CTextureBase.h"
+#include "platform/thread/Thread.h"
+#include "platform/video/MovieGraph.h"
+
+// Whether a movie renderer can be made.
+bool VerifyVMR9();
 
 class CMovieTexture : public CTextureBase {
  public:
@@ -11,18 +19,36 @@ class CMovieTexture : public CTextureBase {
   ~CMovieTexture() override;
   bool Load(std::string file, std::string pack) override;
 
-  // Without a movie graph every movie behaves as with movies switched off: an open has loaded
-  // it at once, and playing and stopping change nothing else.
+  bool Create();
+  // Builds the graph for the file and starts loading it; returns before the file is rendered.
   bool Open(std::string file);
   plat::HRESULT Play(bool loopIt);
   plat::HRESULT Stop();
+  // Stops and takes down the graph with its threads.
+  plat::HRESULT ReleaseGraph();
+  plat::HRESULT SetAllocatorPresenter(plat::IBaseFilter* filter);
+  // Renders the file into the graph and starts the event thread (load thread).
+  plat::HRESULT LoadGraph(const std::string& file);
+  static uint32_t LoadThreadProc(CMovieTexture* self);
+  static uint32_t EventThreadProc(CMovieTexture* self);
   void OnLostDevice();
   void OnResetDevice();
 
+  plat::IGraphBuilder* graph = nullptr;
+  plat::IBaseFilter* vmr = nullptr;
+  plat::IVMRSurfaceAllocator9* allocator = nullptr;
+  plat::IMediaEventSink* eventSink = nullptr;
+  std::unique_ptr<plat::Thread> eventThread;
   int64_t savedPosition = 0;
-  uint8_t loaded = 0;
-  uint8_t playing = 0;
+  // Written by the load thread, read by the main thread.
+  std::atomic<uint8_t> loaded{0};
+  // Read by the main loop while the presenter renders.
+  std::atomic<uint8_t> playing{0};
+  std::unique_ptr<plat::Thread> loadThread;
   uint8_t enabled = 0;
-  uint8_t loop = 0;
+  plat::IMediaControl* mediaControl = nullptr;
+  plat::IMediaEvent* mediaEvent = nullptr;
+  plat::IMediaSeeking* mediaSeeking = nullptr;
+  std::atomic<uint8_t> loop{0};
   std::string path;
 };

@@ -12,6 +12,7 @@
 #include "graphics/CTextureBase.h"
 #include "graphics/CXFile.h"
 #include "tests/graphics/device_support.h"
+#include "tests/graphics/movie_fixtures.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ TEST_F(SlotTableTest, CreatingAgainDropsTheOldObject) {
 TEST_F(SlotTableTest, SceneChangeKeepsTheWholeRunSlots) {
   for (int slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) ASSERT_TRUE(graphic->CreateTextureObject(slot));
   auto* movie = static_cast<CMovieTexture*>(graphic->TextureAt(TEX_MOVTEX));
-  movie->playing = 1;
+  movietest::MakeMovie(dir.File("op.mpg"), movietest::Solid("red", 192, 144, 1));
+  ASSERT_TRUE(movie->Open("op.mpg"));
+  ASSERT_TRUE(movietest::WaitFor([&] { return movie->loaded != 0; }));
+  ASSERT_EQ(movie->Play(true), plat::S_OK);
   boost::weak_ptr<CTextureBase> kept = graphic->textureSlots[TEX_LOADING];
   TakeLog();
   EXPECT_TRUE(graphic->ReleaseManagedTextures());
@@ -88,6 +92,8 @@ TEST_F(SlotTableTest, SceneChangeKeepsTheWholeRunSlots) {
     if (graphic->textureSlots[slot]) filled.push_back(slot);
   EXPECT_THAT(filled, ElementsAre(1, 2, 14, 18, 24));
   EXPECT_EQ(movie->playing, 0);  // stopped, not released
+  EXPECT_TRUE(movietest::GraphStopped(*movie));
+  EXPECT_EQ(movie->loaded, 1);
   EXPECT_EQ(graphic->TextureAt(TEX_MOVTEX), movie);
   EXPECT_FALSE(kept.expired());
   EXPECT_THAT(TakeLog(), ElementsAre("マネージテクスチャ解放。テクスチャメモリ残り 1234567 [B]"));

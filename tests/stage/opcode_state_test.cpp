@@ -12,10 +12,13 @@
 #include "graphics/CMovieTexture.h"
 #include "hud/CBossBombBonus.h"
 #include "platform/audio/Audio.h"
+#include "platform/fs/Fs.h"
+#include "platform/gfx/Recording.h"
 #include "platform/msgbox/MessageBox.h"
 #include "screens/CEventMessageTask.h"
 #include "sound/CSoundManager.h"
 #include "stage/chars/CEnemyBulletTask.h"
+#include "tests/graphics/movie_fixtures.h"
 #include "tests/stage/CharWorld.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/CharAsmOpcodes.h"
@@ -170,8 +173,13 @@ class MovieOpcodes : public ::testing::Test {
   void SetUp() override {
     plat::SetMessageBoxMode(plat::MessageBoxMode::Record);
     plat::ClearRecordedMessageBoxes();
+    plat::SetDirect3DFactory([] { return plat::CreateRecordingDirect3D(std::make_shared<plat::GfxRecorder>()); });
+    ASSERT_TRUE(graphic.Create(nullptr, 640, 480, 32, 0, false, 32));
   }
-  void TearDown() override { plat::ClearRecordedMessageBoxes(); }
+  void TearDown() override {
+    plat::SetDirect3DFactory({});
+    plat::ClearRecordedMessageBoxes();
+  }
 
   // Runs the script's instruction once with the graphic and application attached.
   CCharTask* Run(CharWorld& world) {
@@ -186,6 +194,13 @@ class MovieOpcodes : public ::testing::Test {
     graphic.textureSlots[TEX_MOVTEX] = boost::shared_ptr<CTextureBase>(movie);
     return movie;
   }
+  // The opening movie of the game folder, opened and loaded.
+  void LoadOpening(CMovieTexture* movie) {
+    ASSERT_TRUE(plat::CreateDirectory(dir.File("mov")));
+    movietest::MakeMovie(dir.File("mov/op.mpg"), movietest::Solid("red", 192, 144, 1));
+    ASSERT_TRUE(movie->Open("mov\\op.mpg"));
+    ASSERT_TRUE(movietest::WaitFor([&] { return movie->loaded != 0; }));
+  }
 
   q7test::ScopedTempDir dir;
   CApplication app;
@@ -194,14 +209,17 @@ class MovieOpcodes : public ::testing::Test {
 
 TEST_F(MovieOpcodes, StopAndAnUnknownMovieNumber) {
   CMovieTexture* movie = InstallMovie();
+  ASSERT_NO_FATAL_FAILURE(LoadOpening(movie));
   for (const char* script : {"  StopMovie", "  LoadMovie 15", "  LoadMovie -1"}) {
     SCOPED_TRACE(script);
-    movie->playing = 1;
-    movie->path = "kept";
+    ASSERT_EQ(movie->Play(true), plat::S_OK);
+    EXPECT_EQ(movie->playing, 1);
     CharWorld world(State(script));
     CCharTask* me = Run(world);
     EXPECT_EQ(movie->playing, 0);
-    EXPECT_EQ(movie->path, "kept");  // nothing opened
+    EXPECT_TRUE(movietest::GraphStopped(*movie));
+    EXPECT_EQ(movie->path, "mov\\op.mpg");  // nothing opened
+    EXPECT_EQ(movie->loaded, 1);
     EXPECT_EQ(me->state.pc, NEXT);
   }
   EXPECT_EQ(app.quitRequested, 0);
@@ -210,6 +228,7 @@ TEST_F(MovieOpcodes, StopAndAnUnknownMovieNumber) {
 
 TEST_F(MovieOpcodes, LoadOpensByNumberAndStartPlaysOnceOrLooping) {
   CMovieTexture* movie = InstallMovie();
+  ASSERT_NO_FATAL_FAILURE(LoadOpening(movie));
   struct Case {
     const char* script;
     const char* path;
@@ -217,16 +236,19 @@ TEST_F(MovieOpcodes, LoadOpensByNumberAndStartPlaysOnceOrLooping) {
                {"  LoadMovie 8", "mov\\st1_prev.mpg"}, {"  LoadMovie 14", "mov\\op.mpg"}};
   for (const Case& c : loads) {
     SCOPED_TRACE(c.script);
-    movie->playing = 1;
+    ASSERT_EQ(movie->Play(true), plat::S_OK);
     CharWorld world(State(c.script));
     CCharTask* me = Run(world);
     EXPECT_EQ(movie->playing, 0);  // stopped first
     EXPECT_EQ(movie->path, c.path);
     EXPECT_EQ(me->state.pc, NEXT);
   }
+  // Only the opening exists: it loads in the background.
+  ASSERT_TRUE(movietest::WaitFor([&] { return movie->loaded != 0; }));
   for (int loop : {1, 0}) {
     CharWorld world(State("  StartMovie " + std::to_string(loop)));
     CCharTask* me = Run(world);
+    EXPECT_EQ(movie->playing, 1);
     EXPECT_EQ(movie->loop, loop);
     EXPECT_EQ(me->state.pc, NEXT);
   }

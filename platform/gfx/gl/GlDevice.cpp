@@ -156,6 +156,7 @@ bool GlDevice::Init(const D3DPRESENT_PARAMETERS& params) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
   params_ = params;
   if (!MakeBackBuffer(params.BackBufferWidth, params.BackBufferHeight, params.BackBufferFormat)) return false;
   ApplyPresentParams(params);
@@ -282,10 +283,8 @@ HRESULT GlDevice::GetDirect3D(Direct3D** out) {
 
 HRESULT GlDevice::GetDeviceCaps(D3DCAPS9* caps) {
   if (!caps) return D3DERR_INVALIDCALL;
-  GlLock lock(*this);
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  *caps = GlDirect3D::Caps(static_cast<uint32_t>(maxSize));
+  // Read once at Init: threads without the context may ask too.
+  *caps = GlDirect3D::Caps(static_cast<uint32_t>(maxTextureSize_));
   return S_OK;
 }
 

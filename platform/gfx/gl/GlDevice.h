@@ -99,6 +99,8 @@ class GlDevice : public Device, public ResourceOwner {
   HRESULT ReadWindowPixels(const RECT& rect, uint32_t* out);
   // Draw calls that reached OpenGL since the device was made.
   uint64_t GlDrawCalls() const { return glDrawCalls_; }
+  // Releases the context when the calling thread holds it outside a call.
+  void LetGoOfContext();
 
  private:
   class GlLock;
@@ -161,6 +163,7 @@ class GlDevice : public Device, public ResourceOwner {
   std::map<std::pair<GLuint, GLuint>, GLuint> framebuffers_;
   GLuint boundFramebuffer_ = 0;
   GLuint whiteTexture_ = 0;
+  GLint maxTextureSize_ = 0;
   std::atomic<uint64_t> textureBytes_{0};
 
   DeviceState state_{};

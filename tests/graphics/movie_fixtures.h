@@ -1,0 +1,50 @@
+#pragma once
+// Small movie files made by ffmpeg for the movie tests, and bounded waits on the movie threads.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "graphics/CMovieTexture.h"
+#include "platform/clock/Clock.h"
+
+namespace movietest {
+
+// Writes an MPEG-1 file from an ffmpeg lavfi source, e.g. "color=c=red:s=192x144:r=25:d=0.4".
+inline void MakeMovie(const std::string& path, const std::string& source) {
+  const std::string command = "ffmpeg -v error -y -f lavfi -i '" + source + "' -c:v mpeg1video -f mpeg '" + path + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// A solid colour clip of the size and length.
+inline std::string Solid(const std::string& colour, int width, int height, double seconds) {
+  return "color=c=" + colour + ":s=" + std::to_string(width) + "x" + std::to_string(height) +
+         ":r=25:d=" + std::to_string(seconds);
+}
+
+// A clip of two colours one after the other.
+inline std::string TwoColours(const std::string& first, const std::string& second, double seconds) {
+  return Solid(first, 192, 144, seconds) + "[a];" + Solid(second, 192, 144, seconds) +
+         "[b];[a][b]concat=n=2:v=1:a=0[out0]";
+}
+
+// Polls until the condition holds; false when it has not after a generous bound (a hang guard,
+// not a timing check).
+inline bool WaitFor(const std::function<bool()>& condition, int seconds = 20) {
+  const uint32_t start = plat::TimeGetTime();
+  while (!condition()) {
+    if (plat::TimeGetTime() - start > static_cast<uint32_t>(seconds) * 1000u) return false;
+    plat::Sleep(2);
+  }
+  return true;
+}
+
+// Whether the graph of the movie texture has stopped by itself.
+inline bool GraphStopped(CMovieTexture& movie) {
+  plat::FILTER_STATE state = plat::State_Running;
+  return movie.mediaControl && plat::SUCCEEDED(movie.mediaControl->GetState(0, &state)) &&
+         state == plat::State_Stopped;
+}
+
+}  // namespace movietest
