@@ -1,6 +1,7 @@
+// The background task and its camera.
 #include "stage/background/CBgTask.h"
 
-#include <algorithm>
+using namespace plat;
 
 CBgTask::CBgTask(FrameArgs* args) { Init(args); }
 
@@ -12,87 +13,91 @@ CBgTask::CBgTask(FrameArgs* args, CTaskControlBase* parentTask) {
 CBgTask::~CBgTask() = default;
 
 void CBgTask::Init(FrameArgs*) {
-  eye = Channel{};
-  lookAt = Channel{};
-  up = Channel{};
-  eye.value = {0.0f, 1.0f, -0.01f};
-  lookAt.value = {0.0f, 1.0f, 1.0f};
-  up.value = {0.0f, 50.0f, 0.0001f};
+  eye = D3DXVECTOR3(0.0f, 1.0f, -0.01f);
+  lookAt = D3DXVECTOR3(0.0f, 1.0f, 1.0f);
+  up = D3DXVECTOR3(0.0f, 50.0f, 0.0001f);
+  eyeCounter = atCounter = upCounter = 0;
+  eyeDuration = atDuration = upDuration = 0;
+  D3DXMatrixPerspectiveFovLH(&params.projection, 0.48869219f, 1.3333334f, 1.0f, 2000.0f);
 }
 
-void CBgTask::Move(FrameArgs*) { UpdateCamera(); }
+void CBgTask::Move(FrameArgs*) {
+  UpdateCamera();
+  D3DXMatrixLookAtLH(&params.view, &eye, &lookAt, &up);
+}
 
 void CBgTask::Pass2(FrameArgs* args) { FollowParent(args); }
 
-void CBgTask::Start(Channel& channel, float x, float y, float z, int32_t frames) {
-  channel.start = channel.value;
-  channel.end = {x, y, z};
-  channel.counter = 0;
-  channel.duration = frames;
+void CBgTask::SetView(const D3DXVECTOR3* eyePoint, const D3DXVECTOR3* atPoint, const D3DXVECTOR3* upVector) {
+  D3DXMatrixLookAtLH(&params.view, eyePoint, atPoint, upVector);
 }
 
-void CBgTask::StartEyeMove(float x, float y, float z, int32_t frames) { Start(eye, x, y, z, frames); }
-void CBgTask::StartAtMove(float x, float y, float z, int32_t frames) { Start(lookAt, x, y, z, frames); }
-void CBgTask::StartUpMove(float x, float y, float z, int32_t frames) { Start(up, x, y, z, frames); }
+void CBgTask::StartEyeMove(float x, float y, float z, int32_t frames) {
+  eyeStart = eye;
+  eyeEnd = D3DXVECTOR3(x, y, z);
+  eyeCounter = 0;
+  eyeDuration = frames;
+}
 
-void CBgTask::Update(Channel& c, void (CBgTask::*start)(float, float, float, int32_t)) {
-  if (c.counter < c.duration) {
-    // Hermite curve with each end point as its own tangent.
-    const float s = static_cast<float>(c.counter) / static_cast<float>(c.duration);
-    const float s2 = s * s;
-    const float s3 = s2 * s;
-    const float h1 = 2.0f * s3 - 3.0f * s2 + 1.0f;
-    const float h2 = s3 - 2.0f * s2 + s;
-    const float h3 = -2.0f * s3 + 3.0f * s2;
-    const float h4 = s3 - s2;
-    auto blend = [&](float a, float b) { return h1 * a + h2 * a + h3 * b + h4 * b; };
-    c.value = {blend(c.start.x, c.end.x), blend(c.start.y, c.end.y), blend(c.start.z, c.end.z)};
-    ++c.counter;
-  } else if (!c.queue.empty()) {
-    const CameraMove next = c.queue.front();
-    c.queue.pop_front();
-    (this->*start)(next.x, next.y, next.z, next.frames);
+void CBgTask::StartAtMove(float x, float y, float z, int32_t frames) {
+  atStart = lookAt;
+  atEnd = D3DXVECTOR3(x, y, z);
+  atCounter = 0;
+  atDuration = frames;
+}
+
+void CBgTask::StartUpMove(float x, float y, float z, int32_t frames) {
+  upStart = up;
+  upEnd = D3DXVECTOR3(x, y, z);
+  upCounter = 0;
+  upDuration = frames;
+}
+
+void CBgTask::UpdateChannel(D3DXVECTOR3& value, const D3DXVECTOR3& start, const D3DXVECTOR3& end, int32_t& counter,
+                            int32_t duration, std::deque<CameraMove>& queue, StartMove startMove) {
+  if (counter < duration) {
+    // Each end point is also its own tangent: the path bulges, and the end is never reached.
+    const float s = static_cast<float>(counter) / static_cast<float>(duration);
+    D3DXVec3Hermite(&value, &start, &start, &end, &end, s);
+    ++counter;
+  } else if (!queue.empty()) {
+    const CameraMove next = queue.front();
+    queue.pop_front();
+    (this->*startMove)(next.x, next.y, next.z, next.frames);
   }
 }
 
 void CBgTask::UpdateCamera() {
-  Update(eye, &CBgTask::StartEyeMove);
-  Update(lookAt, &CBgTask::StartAtMove);
-  Update(up, &CBgTask::StartUpMove);
+  UpdateChannel(eye, eyeStart, eyeEnd, eyeCounter, eyeDuration, eyeQueue, &CBgTask::StartEyeMove);
+  UpdateChannel(lookAt, atStart, atEnd, atCounter, atDuration, atQueue, &CBgTask::StartAtMove);
+  UpdateChannel(up, upStart, upEnd, upCounter, upDuration, upQueue, &CBgTask::StartUpMove);
 }
 
-void CBgTask::Queue(Channel& channel, float x, float y, float z, int32_t frames) {
+namespace {
+
+void Queue(D3DXVECTOR3& value, std::deque<CameraMove>& queue, float x, float y, float z, int32_t frames) {
   if (frames < 2)
-    channel.value = {x, y, z};
+    value = D3DXVECTOR3(x, y, z);
   else
-    channel.queue.push_back(CameraMove{x, y, z, frames});
+    queue.push_back(CameraMove{x, y, z, frames});
 }
 
-void CBgTask::QueueEyeMove(float x, float y, float z, int32_t frames) { Queue(eye, x, y, z, frames); }
-void CBgTask::QueueAtMove(float x, float y, float z, int32_t frames) { Queue(lookAt, x, y, z, frames); }
-void CBgTask::QueueUpMove(float x, float y, float z, int32_t frames) { Queue(up, x, y, z, frames); }
+}  // namespace
+
+void CBgTask::QueueEyeMove(float x, float y, float z, int32_t frames) { Queue(eye, eyeQueue, x, y, z, frames); }
+void CBgTask::QueueAtMove(float x, float y, float z, int32_t frames) { Queue(lookAt, atQueue, x, y, z, frames); }
+void CBgTask::QueueUpMove(float x, float y, float z, int32_t frames) { Queue(up, upQueue, x, y, z, frames); }
 
 void CBgTask::FlushCameraMoves() {
-  for (Channel* c : {&eye, &lookAt, &up}) {
-    c->queue.clear();
-    c->counter = c->duration;
-  }
+  eyeQueue.clear();
+  atQueue.clear();
+  upQueue.clear();
+  eyeCounter = eyeDuration;
+  atCounter = atDuration;
+  upCounter = upDuration;
 }
 
-// No object class is built yet: nothing is made and nothing registered, as for an unknown kind.
-void CBgTask::AddObject(FrameArgs*, const BgObjectDesc&) {}
-
-void CBgTask::RemoveObject(FrameArgs*, const BgObjectDesc& arguments) {
-  auto it = std::find_if(objects.begin(), objects.end(),
-                         [&](const BgObjectEntry& e) { return e.id == arguments.word[0]; });
-  if (it == objects.end()) return;
-  if (CTaskControlBase* task = it->task.Get()) task->dead = 1;
-  objects.erase(it);
+const BgTaskParams* BgOwnerParams(const CTaskControlBase& object) {
+  auto* owner = static_cast<CBgTask*>(object.parent.Get());
+  return owner ? owner->GetParams() : nullptr;
 }
-
-// The setters write into an object's parameter block; no object class is built yet, so there is
-// never an entry to write into.
-void CBgTask::SetObjectAngles(FrameArgs*, const BgObjectDesc&) {}
-void CBgTask::SetObjectPair(FrameArgs*, const BgObjectDesc&) {}
-void CBgTask::SetObjectAlpha(FrameArgs*, const BgObjectDesc&) {}
-void CBgTask::StartObjectFade(FrameArgs*, const BgObjectDesc&) {}

@@ -10,23 +10,23 @@ std::vector<float> EyeYOver(CBgTask& bg, int frames) {
   std::vector<float> ys;
   for (int i = 0; i < frames; ++i) {
     bg.UpdateCamera();
-    ys.push_back(bg.eye.value.y);
+    ys.push_back(bg.eye.y);
   }
   return ys;
 }
 
 TEST(BgCamera, StartsAtTheFixedViewpoint) {
   CBgTask bg(nullptr);
-  EXPECT_EQ(bg.eye.value.z, -0.01f);
-  EXPECT_EQ(bg.lookAt.value.z, 1.0f);
-  EXPECT_EQ(bg.up.value.y, 50.0f);
-  EXPECT_EQ(bg.up.value.z, 0.0001f);
+  EXPECT_EQ(bg.eye.z, -0.01f);
+  EXPECT_EQ(bg.lookAt.z, 1.0f);
+  EXPECT_EQ(bg.up.y, 50.0f);
+  EXPECT_EQ(bg.up.z, 0.0001f);
 }
 
 TEST(BgCamera, MoveBetweenEqualPointsSwingsAndNeverReachesItsEnd) {
   CBgTask bg(nullptr);
   bg.QueueEyeMove(0, 10, 0, 1);  // at once
-  EXPECT_EQ(bg.eye.value.y, 10.0f);
+  EXPECT_EQ(bg.eye.y, 10.0f);
   bg.QueueEyeMove(0, 10, 0, 4);
   bg.QueueEyeMove(0, 20, 0, 2);
   // Frame 1 starts the move; four blends at s = 0, 1/4, 1/2, 3/4; then the next move starts
@@ -40,16 +40,16 @@ TEST(BgCamera, ChannelsMoveIndependentlyAndFlushStopsWhereTheyAre) {
   bg.QueueAtMove(0, 0, 8, 0);
   bg.QueueUpMove(4, 0, 0, 4);
   bg.QueueUpMove(9, 9, 9, 4);
-  EXPECT_EQ(bg.lookAt.value.z, 8.0f);
+  EXPECT_EQ(bg.lookAt.z, 8.0f);
   for (int i = 0; i < 3; ++i) bg.UpdateCamera();
-  const BgVector mid = bg.up.value;
+  const plat::D3DXVECTOR3 mid = bg.up;
   EXPECT_NE(mid.x, 0.0f);
   bg.FlushCameraMoves();
   for (int i = 0; i < 10; ++i) bg.UpdateCamera();
-  EXPECT_EQ(bg.up.value.x, mid.x);
-  EXPECT_EQ(bg.up.value.y, mid.y);
-  EXPECT_TRUE(bg.up.queue.empty());
-  EXPECT_EQ(bg.lookAt.value.z, 8.0f);
+  EXPECT_EQ(bg.up.x, mid.x);
+  EXPECT_EQ(bg.up.y, mid.y);
+  EXPECT_TRUE(bg.upQueue.empty());
+  EXPECT_EQ(bg.lookAt.z, 8.0f);
 }
 
 }  // namespace

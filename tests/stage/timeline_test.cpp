@@ -248,17 +248,17 @@ TEST(StageTimeline, BackgroundCommands) {
   ASSERT_NE(bg, nullptr);
   EXPECT_EQ(bg->priority, PRI_BACKGROUND);
   EXPECT_EQ(bg->parent.Get(), w.stage);
-  EXPECT_EQ(bg->eye.value.z, 0.000001f);
+  EXPECT_EQ(bg->eye.z, 0.000001f);
   EXPECT_EQ(w.stageData.commands[2].F(3), 0.000001f);  // the stored record keeps the patch
-  EXPECT_EQ(bg->lookAt.value.x, 4.0f);
-  EXPECT_EQ(bg->up.queue.size(), 1u);
+  EXPECT_EQ(bg->lookAt.x, 4.0f);
+  EXPECT_EQ(bg->upQueue.size(), 1u);
   w.Step();
-  EXPECT_TRUE(bg->up.queue.empty());
+  EXPECT_TRUE(bg->upQueue.empty());
   w.Step();
   CBgTask* second = w.stage->Background();
   EXPECT_EQ(second, nullptr);  // made, then ended in the same step
   EXPECT_EQ(bg->dead, 0);      // the first one is left alone
-  EXPECT_EQ(bg->eye.value.x, 1.0f);
+  EXPECT_EQ(bg->eye.x, 1.0f);
   EXPECT_EQ(w.world.CountAt(PRI_BACKGROUND), 2u);
   EXPECT_EQ(w.stage->params.nextCommand, 10u);
 }
