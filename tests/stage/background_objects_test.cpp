@@ -13,6 +13,7 @@
 #include "stage/background/CBgSkyDomeTask.h"
 #include "stage/background/CInfinityLoopBgTask.h"
 #include "stage/background/CLensFlare.h"
+#include "tests/stage/TimelineWorld.h"
 #include "tests/stage/background_world.h"
 
 namespace {
@@ -317,6 +318,37 @@ TEST_F(BgObjects, LensFlareModelFacesTheCamera) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(both.m[r][c], r == c ? 2.0f : 0.0f, 1e-5f) << r << c;
   EXPECT_EQ((std::vector<float>{w.m[3][0], w.m[3][1], w.m[3][2]}), (std::vector<float>{60, 0, 80}));
+}
+
+TEST(BgObjectsTimeline, StageCommandsReachTheObjects) {
+  q7test::TimelineWorld w(
+      "0 CreateBackground\n"
+      "0 AddBgObject 0 3 0.0 1.0 10.0 0.0 0.0 0.0 1.0 1.0 1.0 2 7 0 1\n"
+      "0 AddBgObject 1 4 5.0 6.0 70.0 0.0 0.0 0.0 2.0 2.0 2.0 6 8 0 2\n"
+      "0 SetBgObjectAlpha 7 100\n"
+      "0 FadeBgObject 7 -10 2\n"
+      "0 SetBgObjectAngles 7 1.0 2.0 3.0\n"
+      "0 SetBgObjectPair 8 0.25 0.5\n"
+      "1 RemoveBgObject 8\n"
+      "99999 Halt\n");
+  w.world.MovePass();
+  CBgTask* bg = w.stage->Background();
+  ASSERT_NE(bg, nullptr);
+  ASSERT_EQ(bg->objects.size(), 2u);
+  auto* dome = dynamic_cast<CBgSkyDomeTask*>(bg->objects[0].task.Get());
+  auto* flare = dynamic_cast<CLensFlare*>(bg->objects[1].task.Get());
+  ASSERT_TRUE(dome && flare);
+  EXPECT_EQ(dome->params.fade.alpha, 90);  // the fade's first step ran in the same pass
+  EXPECT_EQ(dome->params.model.layer, 2);
+  EXPECT_EQ(dome->params.model.blend, 1);
+  EXPECT_EQ(dome->params.yaw, 2.0f);
+  EXPECT_EQ(dome->params.z, 10.0f);
+  EXPECT_EQ(flare->params.lightZ, 70.0f);
+  EXPECT_EQ(flare->params.model.scrollV, 0.5f);
+  w.world.MovePass();
+  EXPECT_EQ(dome->params.fade.alpha, 80);
+  EXPECT_EQ(flare->dead, 1);
+  EXPECT_EQ(bg->objects.size(), 1u);
 }
 
 }  // namespace
