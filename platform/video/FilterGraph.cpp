@@ -201,6 +201,11 @@ void FilterGraph::Stream() {
   const uint32_t height = decoder_->Height();
   std::unique_lock lock(mutex_);
   Clock::time_point start = Clock::now() - std::chrono::microseconds(position_ / 10);
+  auto interrupted = [this] { return stopRequested_ || seekPending_; };
+  // End of the last picture shown (100 ns); the end of the stream is reported after it.
+  int64_t shownEnd = position_;
+  // Running again at the end of the stream reports the end again.
+  bool reportEnd = ended_;
   for (;;) {
     if (stopRequested_) break;
     if (seekPending_) {
@@ -210,13 +215,20 @@ void FilterGraph::Stream() {
       lock.unlock();
       decoder_->Seek(target);
       lock.lock();
-      position_ = target;
-      ended_ = false;
+      position_ = shownEnd = target;
+      ended_ = reportEnd = false;
       start = Clock::now() - std::chrono::microseconds(target / 10);
       continue;
     }
+    if (reportEnd) {
+      reportEnd = false;
+      lock.unlock();
+      Notify(EC_COMPLETE, 0, 0);
+      lock.lock();
+      continue;
+    }
     if (ended_) {
-      wake_.wait(lock, [this] { return stopRequested_ || seekPending_; });
+      wake_.wait(lock, interrupted);
       continue;
     }
     Picture picture;
@@ -230,14 +242,12 @@ void FilterGraph::Stream() {
       lock.lock();
     }
     if (!got) {
-      ended_ = true;
-      lock.unlock();
-      Notify(EC_COMPLETE, 0, 0);
-      lock.lock();
+      wake_.wait_until(lock, start + std::chrono::microseconds(shownEnd / 10), interrupted);
+      if (interrupted()) continue;
+      ended_ = reportEnd = true;
       continue;
     }
-    const Clock::time_point due = start + std::chrono::microseconds(picture.time / 10);
-    wake_.wait_until(lock, due, [this] { return stopRequested_ || seekPending_; });
+    wake_.wait_until(lock, start + std::chrono::microseconds(picture.time / 10), interrupted);
     if (seekPending_) continue;
     if (stopRequested_) {
       held_ = std::move(picture);
@@ -248,6 +258,7 @@ void FilterGraph::Stream() {
     renderer_->Show(picture, width, height);
     lock.lock();
     position_ = picture.time;
+    shownEnd = picture.time + picture.duration;
   }
   lock.unlock();
   renderer_->StopPresenting();

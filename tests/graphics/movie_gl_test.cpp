@@ -111,6 +111,9 @@ TEST_F(MovieGlTest, TheEndStopsOrRewinds) {
       ASSERT_TRUE(WaitFor([&] { return GraphStopped(*movie); }));
       EXPECT_EQ(movie->playing, 1);
       EXPECT_THAT(TexturePixel(10, 10), RgbNear(BLUE, TOLERANCE));
+      // Started again at its end, looping: the end comes at once and rewinds it.
+      ASSERT_EQ(movie->Play(true), plat::S_OK);
+      ASSERT_TRUE(WaitFor([&] { return Near(TexturePixel(10, 10), RED); }));
     }
     EXPECT_EQ(movie->Stop(), plat::S_OK);
     EXPECT_EQ(movie->playing, 0);
