@@ -1,6 +1,6 @@
 #pragma once
-// The ending scene: two characters of the ending data, the ending music, and on cancel the play
-// recorded in the score file before name entry or the title.
+// The ending scene: two characters of the ending data and the ending music; on cancel the play is
+// recorded in the score file and the game goes on to name entry or the title.
 #include <cstdint>
 
 #include "core/CTaskControlBase.h"
@@ -16,15 +16,13 @@ class CEndingTask : public CTaskControlBase {
   // The sequencer adds it at PRI_SCREEN beside a CKeyReadTask.
   explicit CEndingTask(const EndingParams& record);
 
+  // Frame counter + 1, then the state.
   void Move(FrameArgs* args) override;
   void Pass2(FrameArgs* args) override;
 
-  EndingParams* GetParams() { return &params; }
-
-  EndingParams params;
   int32_t frames = 0;
   int32_t stateFrames = 0;
-  uint8_t latches[10] = {};
+  uint8_t latches[10] = {};  // the fourth: cancel
 
  private:
   using State = void (CEndingTask::*)(FrameArgs* args);

@@ -6,6 +6,7 @@
 #include "scenes/GameStatus.h"
 #include "score/CScoreData.h"
 #include "screens/CContinueTask.h"
+#include "screens/PlayScoreEntry.h"
 #include "stage/chars/CPlayerTask.h"
 #include "stage/data/CCharacterData.h"
 
@@ -74,14 +75,6 @@ void CPlayerRevivalTask::Move(FrameArgs* args) {
 }
 
 void CPlayerRevivalTask::GameOver(FrameArgs* args) {
-  const GameStatus& status = *args->status;
-  ScoreEntry entry{};
-  entry.score = status.score;
-  entry.character = static_cast<uint16_t>(status.character);
-  entry.familiar = static_cast<uint16_t>(status.familiar);
-  entry.stageIndex = static_cast<uint32_t>(status.stageIndex);
-  entry.fpsAverage = status.fpsAverage;
-  entry.difficulty = static_cast<uint32_t>(status.difficulty);
-  args->scoreData->SetCurrentRecord(entry);
+  args->scoreData->SetCurrentRecord(PlayScoreEntry(*args->status));
   args->controller->AddTask(PRI_OVERLAY, new CContinueTask(ContinueParams{}, args));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/CApplication.h"
+#include "core/Ckeyinput.h"
 #include "core/Priorities.h"
 #include "graphics/CGraphic.h"
 #include "graphics/CMovieTexture.h"
@@ -342,7 +343,10 @@ TEST(LayerOpcodes, BulletsToNothingStopsAtAShotThatIsNoBullet) {
 }
 
 TEST(OverlayOpcodes, EventMessageHoldsTheTimelineWhileItLives) {
+  q7test::ScopedTempDir dir;  // the key settings are read from here
+  Ckeyinput keys;
   CharWorld world(State("  EventMessage 9 100.0 50.0 3 0xFF00FF"));
+  world.args.keyInput = &keys;
   world.status.character = 2;
   CCharTask* me = world.Spawn(0);
   world.MovePass();
@@ -355,28 +359,28 @@ TEST(OverlayOpcodes, EventMessageHoldsTheTimelineWhileItLives) {
   EXPECT_EQ(message->y, 50.0f);
   EXPECT_EQ(message->messageId, 9);
   EXPECT_EQ(message->textColor, 0xFF00FFu);
-  EXPECT_EQ(message->entryDuration, 3);
   EXPECT_EQ(message->character, 2);
   EXPECT_EQ(message->scaleX, 1.0f);
   EXPECT_EQ(message->scaleY, 1.0f);
   EXPECT_EQ(world.status.timelineHold, 1);
-  // It moved once in this pass (listed behind the character); three frames of the line in all.
+  // The line's own duration replaces the script's; message 9 has three unskippable lines.
+  EXPECT_EQ(message->entryDuration, 120);
+  EXPECT_EQ(message->queue.size(), 2u);
+  // It moved once in this pass (listed behind the character); each line lasts 121 moves.
   EXPECT_EQ(message->frames, 1);
   TaskRef ref(message);
   world.SecondPass();
   world.DrawPass();
-  for (int i = 0; i < 3; ++i) world.Frame();
-  EXPECT_EQ(ref.Dead(), 1);
+  int frames = 1;
+  while (ref.Dead() == 0 && frames < 1000) {
+    world.Frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 3 * 121);
   EXPECT_EQ(world.status.timelineHold, 0);
   for (int i = 0; i < 3; ++i) world.Frame();
   EXPECT_TRUE(ref.IsDeleted());
   EXPECT_EQ(world.status.timelineHold, 0);  // given back once
-
-  // A duration below 1 becomes 1.
-  CharWorld brief(State("  EventMessage 3 0.0 0.0 0 0"));
-  brief.Spawn(0);
-  brief.MovePass();
-  EXPECT_EQ(dynamic_cast<CEventMessage*>(brief.controller.tasks.back())->entryDuration, 1);
 }
 
 TEST(OverlayOpcodes, BossBonusIsAChildOfTheBossOutsideItsChildList) {
