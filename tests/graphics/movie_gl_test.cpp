@@ -128,7 +128,7 @@ TEST_F(MovieGlTest, OpeningAnotherMovieWhilePlayingReplacesTheGraph) {
   ASSERT_EQ(movie->Play(true), plat::S_OK);
   ASSERT_TRUE(WaitFor([&] { return Near(TexturePixel(10, 10), RED); }));
   plat::IGraphBuilder* first = movie->graph;
-  movie->Stop();
+  // Opened while the first one runs: its graph is stopped and taken down with its threads.
   OpenAndLoad("mov\\blue.mpg");
   EXPECT_NE(movie->graph, first);
   ASSERT_EQ(movie->Play(false), plat::S_OK);

@@ -270,4 +270,30 @@ TEST_F(MediaAllocatorTest, PictureWithoutAMovieSlotIsDropped) {
   EXPECT_EQ(allocator->StopPresenting(0), plat::S_OK);
 }
 
+TEST_F(MediaAllocatorTest, PictureIsCopiedUnscaledAndAWholeFrameIsPresented) {
+  ASSERT_TRUE(graphic.CreateTextureObject(TEX_MOVTEX));
+  ASSERT_EQ(allocator->AdviseNotify(notify), plat::S_OK);
+  plat::VMR9AllocationInfo alloc{};
+  alloc.dwWidth = 192;
+  alloc.dwHeight = 144;
+  alloc.Format = plat::D3DFMT_X8R8G8B8;
+  uint32_t count = 1;
+  ASSERT_EQ(allocator->InitializeDevice(0, &alloc, &count), plat::S_OK);
+  plat::VMR9PresentationInfo info{};
+  ASSERT_EQ(allocator->GetSurface(0, 0, 0, &info.lpSurf), plat::S_OK);
+  recorder->ClearCalls();
+  EXPECT_EQ(allocator->PresentImage(0, &info), plat::S_OK);
+  const std::vector<std::string> calls = recorder->Calls();
+  const auto copy = std::find(calls.begin(), calls.end(), "StretchRect(0)");  // D3DTEXF_NONE
+  ASSERT_NE(copy, calls.end());
+  EXPECT_NE(std::find(copy, calls.end(), "Present()"), calls.end());
+
+  // A movie object without its texture (the device was lost) drops the picture.
+  static_cast<CMovieTexture*>(graphic.TextureAt(TEX_MOVTEX))->OnLostDevice();
+  recorder->ClearCalls();
+  EXPECT_EQ(allocator->PresentImage(0, &info), plat::S_OK);
+  EXPECT_TRUE(recorder->CallsStartingWith("Present").empty());
+  info.lpSurf->Release();
+}
+
 }  // namespace
