@@ -33,21 +33,23 @@ constexpr int32_t VALUE_TOP[OPTION_ROW_COUNT] = {2, 4, 1, 1, 1, 1, 1, 1};
 // What right adds to a row's value (left takes it away); the difficulty row runs the other way.
 constexpr int32_t RIGHT_STEP[OPTION_ROW_COUNT] = {-1, 1, 1, 1, 1, 1, 1, 1};
 
-// The settings keys of rows 0 to 6, in the order they are written.
-constexpr const char* OPTION_KEYS[] = {"difficulty", "bglight",   "playbgm",     "playse",
-                                       "drawhalf",   "effectcut", "autoslowmove"};
+// Rows 0 to 6: the settings key and the game status field, in the order they are written.
+struct OptionField {
+  const char* key;
+  int32_t GameStatus::*field;
+};
+constexpr OptionField OPTION_FIELDS[] = {
+    {"difficulty", &GameStatus::difficulty}, {"bglight", &GameStatus::bglight},
+    {"playbgm", &GameStatus::playbgm},       {"playse", &GameStatus::playse},
+    {"drawhalf", &GameStatus::drawhalf},     {"effectcut", &GameStatus::effectcut},
+    {"autoslowmove", &GameStatus::autoslowmove},
+};
+static_assert(std::size(OPTION_FIELDS) == OPTION_EXIT_ROW);
 
 }  // namespace
 
 COptionTask::COptionTask(const OptionParams& record, FrameArgs* args) : params(record), frames(record.frames) {
-  const GameStatus& status = *args->status;
-  values[0] = status.difficulty;
-  values[1] = status.bglight;
-  values[2] = status.playbgm;
-  values[3] = status.playse;
-  values[4] = status.drawhalf;
-  values[5] = status.effectcut;
-  values[6] = status.autoslowmove;
+  for (int32_t i = 0; i < OPTION_EXIT_ROW; ++i) values[i] = args->status->*OPTION_FIELDS[i].field;
 }
 
 void COptionTask::Move(FrameArgs* args) {
@@ -132,20 +134,12 @@ void COptionTask::WrapRowAndValue(FrameArgs* args) {
 
 void COptionTask::Apply(FrameArgs* args) {
   GameStatus& status = *args->status;
-  status.difficulty = values[0];
-  status.bglight = values[1];
-  status.playbgm = values[2];
-  status.playse = values[3];
-  status.drawhalf = values[4];
-  status.effectcut = values[5];
-  status.autoslowmove = values[6];
+  for (int32_t i = 0; i < OPTION_EXIT_ROW; ++i) status.*OPTION_FIELDS[i].field = values[i];
 
   // Written key by key; a failed write leaves the options in the game status only.
   const std::string path = GameOptionsPath();
-  const int32_t written[] = {status.difficulty, status.bglight,   status.playbgm,     status.playse,
-                             status.drawhalf,   status.effectcut, status.autoslowmove};
-  for (size_t i = 0; i < std::size(OPTION_KEYS); ++i)
-    plat::WritePrivateProfileString("env", OPTION_KEYS[i], std::to_string(written[i]), path);
+  for (const OptionField& option : OPTION_FIELDS)
+    plat::WritePrivateProfileString("env", option.key, std::to_string(status.*option.field), path);
 
   args->controller->AddTask(PRI_SCREEN, new CTitleTask(TitleParams{}, args));
   dead = 1;

@@ -7,12 +7,15 @@
 #include "core/Priorities.h"
 #include "graphics/CMovieTexture.h"
 #include "hud/CFloatingWordTask.h"
+#include "platform/audio/Audio.h"
 #include "platform/msgbox/MessageBox.h"
 #include "screens/COptionTask.h"
 #include "screens/CRankingTask.h"
 #include "screens/CTitleTask.h"
+#include "sslib2/VorbisDecoder.h"
 #include "stage/chars/CCharTask.h"
 #include "tests/screens/title_world.h"
+#include "tools/lib/WarWriter.h"
 
 namespace {
 
@@ -333,6 +336,38 @@ TEST(TitleDemo, OptionsAndBackPlaysTheMovieAgainOnlyOnAMovieVisit) {
     EXPECT_EQ(back->params.idleLimit, movieVisit ? 5320 : 420);
     EXPECT_EQ(world.Ids(PRI_SCREEN), movieVisit ? std::vector<int>{85} : std::vector<int>{});
   }
+}
+
+// Music from the previous scene stops on entering the title and the options, but only while
+// the music is switched on.
+TEST(TitleMusic, TheTitleAndTheOptionsStopTheMusicWhenItIsOn) {
+  constexpr uint32_t RATE = 22050;
+  plat::SetHeadlessAudio(RATE);
+  ASSERT_EQ(LoadVorbisDecoder(Q7_BINARY_DIR "/qzvorbis.dll"), 0);
+  for (const bool options : {false, true})
+    for (const int32_t playbgm : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << (options ? "options" : "title") << ", playbgm " << playbgm);
+      TitleWorld world("[env]\r\nplaybgm=1\r\n");
+      WarEntrySpec music;
+      music.format = PcmFormatBlock(1, RATE, 16);
+      music.data = std::string(RATE * 2, '\x10');
+      music.loopCount = -1;
+      std::string error;
+      ASSERT_TRUE(WriteWarArchive("sound.dat", {music}, error)) << error;
+      CSoundManager sound(nullptr);
+      world.args.sound = &sound;
+      ASSERT_TRUE(sound.OpenStream("sound.dat", 0));
+      ASSERT_TRUE(sound.musicStream.Play());
+      world.status.playbgm = playbgm;
+      if (options)
+        world.Add(new COptionTask(OptionParams{}, &world.args), PRI_SCREEN);
+      else
+        world.Add(new CTitleTask(TitleParams{}, &world.args), PRI_HUD);
+      world.Frame();
+      EXPECT_EQ(sound.musicStream.IsPlaying(), playbgm == 0);
+      world.controller.DeleteTaskRange(0, PRI_MAX);
+    }
+  plat::SetHeadlessAudio(0);
 }
 
 TEST(TitleMovie, AnEmptyMovieSlotEndsTheProgram) {
