@@ -148,7 +148,7 @@ int32_t RunGame(CApplication* app) {
     if (!CreateSlotObject(graphic, slot)) app->quitRequested = 1;
 
   const int32_t systemParams[1] = {0};
-  auto* systemTask = new CSystemTask(systemParams);
+  auto* systemTask = new CSystemTask(systemParams, &args);
   controller.AddTask(PRI_SYSTEM, systemTask);
   TaskRef sequencer(systemTask);
 

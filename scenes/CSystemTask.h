@@ -1,16 +1,53 @@
 #pragma once
-// The scene sequencer. Unfinished: it keeps GameStatus.scene as it is and loads no scene yet,
-// so no data-load thread ever runs and the screen stays empty.
+// The scene sequencer: notices scene changes, tears the old scene down, loads the new scene's
+// assets on the data-load thread behind the loading screen and builds the scene's tasks.
 #include <cstdint>
+#include <optional>
 
 #include "core/CTaskControlBase.h"
+#include "platform/thread/Thread.h"
+#include "scenes/DataLoadThread.h"
+#include "scenes/LoadStruct.h"
+
+struct FrameArgs;
 
 class CSystemTask : public CTaskControlBase {
  public:
-  // params: the parameter block, whose first word is 0; nothing reads it yet.
-  explicit CSystemTask(const int32_t* params);
-  ~CSystemTask() override;
+  using State = void (CSystemTask::*)(FrameArgs* args);
 
-  // Returns once no data-load thread of the sequencer is running.
+  // params: the parameter block, whose first word is 0; nothing reads it.
+  CSystemTask(const int32_t* params, FrameArgs* args);
+
+  void Move(FrameArgs* args) override;
+  // The loading screen while a load is on.
+  void Draw(FrameArgs* args) override;
+
+  virtual void Run(FrameArgs* args);
+  virtual void ResetForTitle(FrameArgs* args);
+  virtual void ResetStageState(FrameArgs* args);
+  virtual void SetLivesAndContinues(FrameArgs* args);
+  virtual void Load(FrameArgs* args);
+  virtual void WaitLoad(FrameArgs* args);
+  virtual void Build(FrameArgs* args);
+
+  // Returns once no data-load thread is running; a load that failed meanwhile ends the process.
   void WaitLoadEnd();
+
+  int16_t sceneBuilt = 0;  // a SceneId
+  uint8_t loading = 0;
+  int32_t emblemAngle = 0;  // 1/4096 of a turn
+  int16_t stageBuilt = 0;   // low 16 bits of GameStatus.stageIndex
+  State state = &CSystemTask::Load;
+  plat::Thread loadThread;
+  // One token: taken by Load on the main thread, given back by the data-load thread.
+  plat::Event loadLock{false, true};
+  LoadList loadList;
+  FrameArgs* frameArgs = nullptr;
+  // Written by the data-load thread before it ends with LOAD_FAILED.
+  std::optional<LoadFailure> loadFailure;
+
+ private:
+  void BuildStageSet(FrameArgs* args, bool demo);
+  // Shows the failed command's message box and ends the process with -1.
+  [[noreturn]] void ReportLoadFailure();
 };

@@ -24,6 +24,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/window/Window.h"
 #include "scenes/GameStatus.h"
+#include "tests/scenes/SceneDataSet.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -175,6 +176,7 @@ struct Run {
 Run RunFrames(const std::string& settings, int frames) {
   q7test::ScopedTempDir dir;
   if (!settings.empty()) q7test::WriteFile(dir.File("q7env.ini"), settings);
+  scenedata::WriteTitleScene(dir.path());
   auto recorder = std::make_shared<plat::GfxRecorder>();
   plat::SetDirect3DFactory([recorder] { return plat::CreateRecordingDirect3D(recorder); });
   plat::InstallFakeInput(std::make_shared<plat::FakeInputWorld>());

@@ -14,6 +14,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/text/Text.h"
+#include "tests/scenes/SceneDataSet.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -68,11 +69,13 @@ class PrivateDisplay {
   std::string pid_;
 };
 
-// The game started in the current (empty) folder; message boxes are recorded, not shown.
+// The game started in the current folder, which holds only the title scene's files; message boxes
+// are recorded, not shown.
 class GameRun {
  public:
   // env: the environment of the program and of the X tools, e.g. PrivateDisplay::Env().
   GameRun(const std::string& env, const std::string& folder) : env_(env), folder_(folder) {
+    scenedata::WriteTitleScene(folder);
     Shell("cd '" + folder + "' && (" + env + "Q7_MSGBOX=record SDL_AUDIODRIVER=dummy '" Q7SYSTEM_PATH
           "' >stdout.txt 2>stderr.txt & echo $! > pid.txt; wait $!; echo $? > rc.txt) >/dev/null 2>&1 &");
   }

@@ -7,6 +7,7 @@
 
 #include "platform/clock/Clock.h"
 #include "tests/score/ScoreFixtures.h"
+#include "tests/scenes/SceneDataSet.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -15,10 +16,12 @@ using q7test::ReadFile;
 using q7test::ScopedTempDir;
 using q7test::WriteFile;
 
-// Q7System started in the background in a folder; message boxes are recorded on standard error.
+// Q7System started in the background in a folder with the title scene's files; message boxes are
+// recorded on standard error.
 class Game {
  public:
   explicit Game(const std::string& folder) : folder_(folder) {
+    scenedata::WriteTitleScene(folder);
     const std::string command = "cd '" + folder +
                                 "' && (env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
                                 "Q7_MSGBOX=record '" Q7SYSTEM_PATH

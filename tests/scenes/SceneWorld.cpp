@@ -1,0 +1,87 @@
+#include "tests/scenes/SceneWorld.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Log.h"
+#include "core/Priorities.h"
+#include "core/RunGame.h"
+#include "graphics/CDrawCache.h"
+#include "platform/clock/Clock.h"
+#include "platform/msgbox/MessageBox.h"
+#include "tests/support/TempDir.h"
+
+namespace scenetest {
+
+Backends::Backends()
+    : recorder(std::make_shared<plat::GfxRecorder>()), input(std::make_shared<plat::FakeInputWorld>()) {
+  std::shared_ptr<plat::GfxRecorder> r = recorder;
+  plat::SetDirect3DFactory([r] { return plat::CreateRecordingDirect3D(r); });
+  plat::InstallFakeInput(input);
+  plat::SetMessageBoxMode(plat::MessageBoxMode::Record);
+  plat::ClearRecordedMessageBoxes();
+}
+
+Backends::~Backends() {
+  plat::SetDirect3DFactory({});
+  plat::SetInputBackend({});
+  plat::ClearRecordedMessageBoxes();
+}
+
+SceneWorld::SceneWorld() {
+  EXPECT_TRUE(graphic.Create(nullptr, 640, 480, 32, 0, false, 32));
+  EXPECT_TRUE(keyInput.Init(nullptr));
+  ResetGameStatus(status);
+  args.controller = &controller;
+  args.app = &app;
+  args.charData = &charData;
+  args.drawCache = graphic.drawCache.get();
+  args.graphic = &graphic;
+  args.keyInput = &keyInput;
+  args.stageData = &stageData;
+  args.status = &status;
+  args.scoreData = &scoreData;
+  args.sound = &sound;
+  status.scene = static_cast<int16_t>(SceneId::Title);
+  status.character = 2;
+  status.familiar = 1;
+  status.bombs = 4;
+  status.continues = 5;
+  graphic.CreateTextureObject(TEX_RENDTEX);
+  graphic.CreateTextureObject(TEX_LOADING);
+  const int32_t params[1] = {0};
+  sequencer = new CSystemTask(params, &args);
+  controller.AddTask(PRI_SYSTEM, sequencer);
+}
+
+SceneWorld::~SceneWorld() { sequencer->WaitLoadEnd(); }
+
+void SceneWorld::Frame() {
+  RunMovePasses(args, controller, status, 0);
+  graphic.drawCache->Clear();
+  RunDrawPass(args, controller);
+}
+
+bool SceneWorld::FrameUntilBuilt() {
+  for (int i = 0; i < 10000; ++i) {
+    Frame();
+    if (sequencer->state == &CSystemTask::Run) return true;
+    plat::Sleep(1);
+  }
+  return false;
+}
+
+std::vector<std::string> SceneWorld::TakeLog() {
+  const std::string text = q7test::ReadFile(LOG_FILE_NAME);
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  std::vector<std::string> fresh(lines.begin() + static_cast<long>(std::min(seenLines_, lines.size())), lines.end());
+  seenLines_ = lines.size();
+  return fresh;
+}
+
+}  // namespace scenetest
