@@ -8,6 +8,7 @@
 #include "core/FrameArgs.h"
 #include "core/Priorities.h"
 #include "graphics/CDrawCache.h"
+#include "hud/HudSprite.h"
 #include "scenes/GameStatus.h"
 #include "score/CScoreData.h"
 #include "screens/CNameEntryTask.h"
@@ -26,6 +27,8 @@ constexpr int32_t CANCEL_DELAY = 180;
 // Frames the game-over picture stays before the title.
 constexpr int32_t GAME_OVER_FRAMES = 180;
 constexpr uint16_t GAME_OVER_SLOT = 25;
+constexpr float GAME_OVER_X = 320.0f;
+constexpr float GAME_OVER_Y = 240.0f;
 
 enum Latch { LATCH_DECIDE = 2, LATCH_CANCEL = 3 };
 
@@ -106,17 +109,9 @@ void CContinueTask::Draw(FrameArgs* args) {
   AddScreenText(args, number, 384.0f, 224.0f, SMALL_WHITE);
   if (seconds > 0) return;
 
-  SpriteItem picture;
-  picture.textureSlot = GAME_OVER_SLOT;
-  picture.rectIndex = static_cast<uint16_t>(status.character + 1);
-  picture.x = 320.0f;
-  picture.y = 240.0f;
-  picture.layer = 7;
+  SpriteItem picture = HudSprite(GAME_OVER_SLOT, static_cast<uint16_t>(status.character + 1), GAME_OVER_X, GAME_OVER_Y);
   picture.blendMode = 6;
   picture.scaleX = picture.scaleY = 1.25f;
-  picture.scaleZ = 1.0f;
-  picture.z = 1.0f;
-  picture.color = 0xFFFFFF;
   picture.alpha = static_cast<uint8_t>(endFrames < GAME_OVER_FRAMES ? endFrames + 74 : 255);
   args->drawCache->AddSprite(picture, DRAW_SPRITE);
 }

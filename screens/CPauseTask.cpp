@@ -4,7 +4,7 @@
 
 #include "core/Ckeyinput.h"
 #include "core/FrameArgs.h"
-#include "graphics/CDrawCache.h"
+#include "hud/HudSprite.h"
 #include "scenes/GameStatus.h"
 #include "screens/PlayRules.h"
 #include "screens/PressLatch.h"
@@ -22,7 +22,6 @@ constexpr int32_t CONFIRM_NO = 1;
 // Decide and cancel are looked at only after this many frames of a state.
 constexpr int32_t DECIDE_DELAY = 20;
 
-constexpr uint16_t GLYPH_SLOT = 4;
 constexpr float TEXT_X = 314.0f;
 constexpr float GLYPH_PITCH = 18.0f;
 constexpr float GLYPH_SCALE = 0.6f;
@@ -48,21 +47,11 @@ void MoveCursor(FrameArgs* args, uint8_t* latches, int32_t& cursor, int32_t coun
 
 // One glyph sprite per byte of the text, blanks included.
 void DrawText(FrameArgs* args, const char* text, float y, uint8_t alpha) {
-  SpriteItem glyph;
-  glyph.textureSlot = GLYPH_SLOT;
-  glyph.y = y;
-  glyph.layer = 7;
+  SpriteItem glyph = HudSprite(HUD_SYSTEM_SLOT, 0, TEXT_X, y);
   glyph.blendMode = 6;
   glyph.scaleX = glyph.scaleY = glyph.scaleZ = GLYPH_SCALE;
-  glyph.z = 1.0f;
-  glyph.color = 0xFFFFFF;
   glyph.alpha = alpha;
-  const size_t length = std::strlen(text);
-  for (size_t i = 0; i < length; ++i) {
-    glyph.rectIndex = static_cast<uint16_t>(static_cast<signed char>(text[i]) + 2);
-    glyph.x = TEXT_X + GLYPH_PITCH * static_cast<float>(i);
-    args->drawCache->AddSprite(glyph, DRAW_SPRITE);
-  }
+  AddGlyphs(args, text, glyph, GLYPH_PITCH);
 }
 
 uint8_t RowAlpha(int32_t row, int32_t chosen) { return row == chosen ? ALPHA_CHOSEN : ALPHA_OTHER; }
