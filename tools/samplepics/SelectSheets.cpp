@@ -77,7 +77,7 @@ bool WriteStageSelectSheet(const std::string& dir) {
   for (int s = 0; s < 6; ++s)
     sheet.Add(9 + s, 64, 48, PanelLook("ST" + std::to_string(s + 1), STAGE_COLOURS[s], WHITE, WHITE, 3));
   sheet.Add(15, 72, 56, FrameLook(LIT, 3));
-  sheet.Add(16, 320, 40, PanelLook("", 0x80000000u, LIT, WHITE));
+  sheet.Add(16, 320, 40, FrameLook(LIT, 2));
   return sheet.Write(dir, "stsel_g.png", "stsel_g.rct");
 }
 

@@ -1,0 +1,10 @@
+# Character data of the scenes, assembled by charasm from their text forms in chars/. The stages'
+# data are the shared part (players, familiars, gems, enemies) followed by the stage's own part.
+set(q7_chars_dir ${CMAKE_CURRENT_SOURCE_DIR}/chars)
+foreach(name title cselect sselect ending)
+  add_custom_command(OUTPUT ${Q7_GAME_DIR}/${name}.bin
+    COMMAND charasm asm ${q7_chars_dir}/${name}.txt ${Q7_GAME_DIR}/${name}.bin
+    DEPENDS charasm ${q7_chars_dir}/${name}.txt
+    COMMENT "Character data ${name}.bin")
+  list(APPEND Q7_SAMPLE_OUTPUTS ${Q7_GAME_DIR}/${name}.bin)
+endforeach()

@@ -1,0 +1,248 @@
+// The sample data set in the game folder: every file that a scene loads is there and reads back
+// through the game's own readers, with the rectangles, character ids, kinds, labels and timeline
+// records the game's code relies on.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "graphics/CTextureBase.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/XFileText.h"
+#include "stage/data/CCharacterData.h"
+#include "stage/data/CStageData.h"
+#include "tests/support/TempDir.h"
+#include "tools/lib/CharAsmOpcodes.h"
+
+namespace {
+
+std::string GameFile(const std::string& name) { return q7test::ReadFile(std::string(Q7_GAME_DIR) + "/" + name); }
+
+std::vector<plat::RECT> Rects(const std::string& name) {
+  const std::string bytes = GameFile(name);
+  return ParseRectList(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+// The texture commands of a scene: slot, picture, rect file.
+struct TextureLoad {
+  int slot;
+  std::string png;
+  std::string rct;
+};
+
+// Everything a scene loads: textures, meshes, character data and the stage timeline.
+struct SceneFiles {
+  std::string name;
+  std::vector<TextureLoad> textures;
+  std::vector<std::string> meshes;
+  std::string bin;
+  std::string stg;
+};
+
+std::vector<SceneFiles> Scenes() {
+  std::vector<SceneFiles> scenes = {
+      {"title", {{17, "title00.png", "title00.rct"}, {29, "title01.png", "title01.rct"}}, {}, "title.bin", ""},
+      {"character select",
+       {{19, "chrsel_g.png", "chrsel_g.rct"},
+        {20, "chse_sora.png", "chse_sora.rct"},
+        {21, "chse_yun.png", "chse_sora.rct"},
+        {22, "chse_ari.png", "chse_sora.rct"},
+        {23, "chse_the.png", "chse_sora.rct"}},
+       {"chsel_x1.x", "chsel_x0.x"},
+       "cselect.bin",
+       ""},
+      {"stage select",
+       {{19, "stsel_g.png", "stsel_g.rct"}, {20, "stsel_1.png", "stsel_1.rct"}, {21, "stsel_2.png", "stsel_1.rct"}},
+       {"stsel_x1.x", "stsel_x0.x"},
+       "sselect.bin",
+       ""},
+  };
+  for (const char* picture : {"end_sora.png", "end_yunna.png", "end_arisa.png", "end_theta.png"})
+    scenes.push_back({std::string("ending ") + picture,
+                      {{17, picture, "end_kyotu.rct"}, {4, "system00.png", "system00.rct"}},
+                      {},
+                      "ending.bin",
+                      ""});
+  return scenes;
+}
+
+// Rect files and the records the code reads from them.
+const std::map<std::string, size_t> MIN_RECTS = {
+    {"system00.rct", 405}, {"title01.rct", 143},  {"f00_wisp.rct", 32}, {"f01_val.rct", 32},
+    {"f02_dry.rct", 32},   {"sora0_bo.rct", 3},   {"yun0_bo.rct", 3},   {"arisa0_bo.rct", 3},
+    {"stx_tlk_s.rct", 2},  {"stx_tlk_b.rct", 2},  {"s_clear0.rct", 5},  {"s_clear1.rct", 5},
+    {"loading.rct", 3},    {"lensf0.rct", 10},
+};
+
+class SampleDataTest : public ::testing::Test {
+ protected:
+  // Loads the character data of a scene; false (with a failure) when it does not parse.
+  static bool LoadBin(const std::string& name, CCharacterData& data) {
+    const std::string bytes = GameFile(name);
+    EXPECT_FALSE(bytes.empty()) << name;
+    const bool ok = data.Parse(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    EXPECT_TRUE(ok) << name;
+    return ok;
+  }
+
+  // Every index the data can reach lies inside its table, every block ends, and every sprite of a
+  // shown type lies inside the rect list of its definition's texture slot.
+  static void ExpectConsistent(const std::string& name, const CCharacterData& data,
+                               const std::map<int, size_t>& rectsBySlot) {
+    const auto types = static_cast<int32_t>(data.types.size());
+    const auto code = static_cast<int32_t>(data.instructions.size());
+    for (size_t id = 0; id < data.definitions.size(); ++id) {
+      const CharDefinition& d = data.definitions[id];
+      if (d.typeCount == 0 && d.initEntry == 0 && d.initialType == 0) continue;  // a placeholder, never made
+      SCOPED_TRACE(name + " id " + std::to_string(id));
+      ASSERT_GE(d.initEntry, 0);
+      ASSERT_LT(d.initEntry, code);
+      EXPECT_GE(d.firstType, 0);
+      EXPECT_LE(d.firstType + d.typeCount, types);
+      EXPECT_GE(d.initialType, d.firstType);
+      EXPECT_LT(d.initialType, d.firstType + d.typeCount);
+      EXPECT_LT(d.deathSpawn, static_cast<int32_t>(data.definitions.size()));
+      EXPECT_LE(d.textureSlot, 29);
+      EXPECT_LE(d.drawLayer, 7);
+      // The init block reaches a Halt without leaving the table.
+      int32_t pc = d.initEntry;
+      for (int steps = 0; steps < 1000 && data.instructions[static_cast<size_t>(pc)].opcode != 0; ++steps) {
+        ASSERT_LT(++pc, code);
+      }
+      EXPECT_EQ(data.instructions[static_cast<size_t>(pc)].opcode, 0u);
+      const auto slot = rectsBySlot.find(d.textureSlot);
+      for (int32_t t = d.firstType; t < d.firstType + d.typeCount && t < types; ++t) {
+        const CharType& type = data.types[static_cast<size_t>(t)];
+        EXPECT_GE(type.scriptEntry, 0);
+        EXPECT_LT(type.scriptEntry, code);
+        EXPECT_GE(type.frameCount, 1);
+        EXPECT_LE(type.frameCount, 32);
+        if (type.flags & 0x01) continue;  // hidden: draws nothing
+        ASSERT_NE(slot, rectsBySlot.end()) << "texture slot " << d.textureSlot << " not loaded by the scene";
+        for (int f = 0; f < type.frameCount; ++f) {
+          EXPECT_GT(type.sprites[f], 0) << "type " << t;
+          EXPECT_LT(type.sprites[f], slot->second) << "type " << t;
+        }
+      }
+    }
+    for (int32_t pc = 0; pc < code; ++pc) {
+      const ScriptInstruction& insn = data.instructions[static_cast<size_t>(pc)];
+      const CharAsmOpcode* op = FindCharAsmOpcode(insn.opcode);
+      ASSERT_NE(op, nullptr) << name << " pc " << pc;
+      for (size_t i = 0; op->operands[i]; ++i) {
+        if (op->operands[i] != 'T') continue;
+        EXPECT_GE(insn.op[i], 0) << name << " pc " << pc;
+        EXPECT_LT(insn.op[i], code) << name << " pc " << pc;
+      }
+    }
+  }
+
+  // The first type of the definition with this label, or -1.
+  static int32_t TypeWithLabel(const CCharacterData& data, uint32_t id, int32_t label) {
+    const CharDefinition& d = data.definitions.at(id);
+    for (int32_t t = d.firstType; t < d.firstType + d.typeCount; ++t)
+      if (data.types.at(static_cast<size_t>(t)).label == label) return t;
+    return -1;
+  }
+
+  static void ExpectKind(const CCharacterData& data, std::initializer_list<uint32_t> ids, uint16_t kind) {
+    for (uint32_t id : ids) {
+      ASSERT_LT(id, data.definitions.size()) << "id " << id;
+      EXPECT_EQ(data.definitions[id].kind, kind) << "id " << id;
+    }
+  }
+
+  // Whether the instructions from pc on (until a Halt or 50 steps) hold the opcode with op0.
+  static bool Runs(const CCharacterData& data, int32_t pc, uint32_t opcode, int32_t op0) {
+    for (int steps = 0; steps < 50 && pc < static_cast<int32_t>(data.instructions.size()); ++steps, ++pc) {
+      const ScriptInstruction& insn = data.instructions[static_cast<size_t>(pc)];
+      if (insn.opcode == opcode && insn.op[0] == op0) return true;
+      if (insn.opcode == 0) return false;
+    }
+    return false;
+  }
+};
+
+TEST_F(SampleDataTest, EveryFileOfTheMenuScenesLoadsWithItsRectangles) {
+  for (const SceneFiles& scene : Scenes()) {
+    SCOPED_TRACE(scene.name);
+    std::map<int, size_t> rectsBySlot;
+    for (const TextureLoad& load : scene.textures) {
+      const std::string png = GameFile(load.png);
+      plat::gfx::DecodedImage image;
+      ASSERT_TRUE(plat::gfx::DecodeImage(png.data(), png.size(), image)) << load.png;
+      EXPECT_EQ(image.width & (image.width - 1), 0u) << load.png;
+      EXPECT_EQ(image.height & (image.height - 1), 0u) << load.png;
+      const std::vector<plat::RECT> rects = Rects(load.rct);
+      ASSERT_FALSE(rects.empty()) << load.rct;
+      for (const plat::RECT& r : rects) {
+        EXPECT_LE(r.right, static_cast<int32_t>(image.width)) << load.png;
+        EXPECT_LE(r.bottom, static_cast<int32_t>(image.height)) << load.png;
+      }
+      if (const auto min = MIN_RECTS.find(load.rct); min != MIN_RECTS.end()) {
+        EXPECT_GE(rects.size(), min->second) << load.rct;
+      }
+      rectsBySlot[load.slot] = rects.size();
+    }
+    for (const std::string& mesh : scene.meshes) {
+      plat::gfx::MeshData data;
+      ASSERT_TRUE(plat::gfx::ParseXFileText(GameFile(mesh), data)) << mesh;
+      EXPECT_FALSE(data.indices.empty()) << mesh;
+    }
+    CCharacterData data;
+    if (LoadBin(scene.bin, data)) ExpectConsistent(scene.bin, data, rectsBySlot);
+  }
+}
+
+TEST_F(SampleDataTest, TitleHoldsItsMenuPicturesAndTheMovieStarter) {
+  CCharacterData data;
+  ASSERT_TRUE(LoadBin("title.bin", data));
+  EXPECT_GE(data.definitions.size(), 89u);
+  ExpectKind(data, {84, 0, 15}, 2);
+  ExpectKind(data, {1, 2, 3, 9, 6, 12, 7, 13, 8, 14, 16, 17, 20, 21, 22, 75, 63, 76, 77, 80, 83}, 0);
+  for (uint32_t id = 23; id <= 74; ++id) ExpectKind(data, {id}, 0);
+  ExpectKind(data, {87, 88}, 0);
+  for (uint32_t id : {16, 17, 20, 21, 22}) EXPECT_GT(data.definitions[id].speed, 0.0f) << id;
+  // 85 opens the opening movie (index 14) and starts it.
+  const CharDefinition& movie = data.definitions[85];
+  EXPECT_TRUE(Runs(data, movie.initEntry, 82, 14));
+  EXPECT_TRUE(Runs(data, movie.initEntry, 83, 0));
+}
+
+TEST_F(SampleDataTest, SelectScreensAndEndingHoldTheirIdsAndLabels) {
+  CCharacterData select;
+  ASSERT_TRUE(LoadBin("cselect.bin", select));
+  EXPECT_GE(select.definitions.size(), 50u);
+  for (uint32_t id : {0, 5, 2, 13, 3, 4, 41, 42, 43, 44, 36, 7, 8, 9, 6, 14, 15, 16, 11, 33, 34, 35, 21, 45, 46, 26,
+                      29, 28, 30, 25, 37, 38, 39, 40, 47, 48, 49})
+    EXPECT_GT(select.definitions[id].typeCount, 0) << id;
+  EXPECT_GE(TypeWithLabel(select, 36, 32), 0);
+  EXPECT_GE(TypeWithLabel(select, 36, 33), 0);
+  for (uint32_t id : {6, 7, 8, 9, 14, 15, 21}) {
+    const int32_t hide = TypeWithLabel(select, id, 34);
+    ASSERT_GE(hide, 0) << id;
+    EXPECT_TRUE(select.types[static_cast<size_t>(hide)].flags & 0x01) << id;
+  }
+
+  CCharacterData stages;
+  ASSERT_TRUE(LoadBin("sselect.bin", stages));
+  EXPECT_GE(stages.definitions.size(), 24u);
+  for (uint32_t id : {0, 1, 2, 23, 8, 9, 10, 11, 17, 18, 19, 20, 21, 22, 3, 6, 12, 13, 14, 15, 16, 5})
+    EXPECT_GT(stages.definitions[id].typeCount, 0) << id;
+
+  CCharacterData ending;
+  ASSERT_TRUE(LoadBin("ending.bin", ending));
+  ASSERT_GE(ending.definitions.size(), 2u);
+  // Both stay when the ending clears the shot layers, and the words below the screen survive it.
+  for (uint32_t id : {0, 1}) {
+    EXPECT_NE(ending.definitions[id].kind, 2) << id;
+    EXPECT_NE(ending.definitions[id].kind, 3) << id;
+  }
+  EXPECT_TRUE(ending.types[static_cast<size_t>(ending.definitions[0].initialType)].flags & 0x08);
+}
+
+}  // namespace
