@@ -12,11 +12,14 @@ std::string TitleData() {
   for (int id = 0; id <= 88; ++id) {
     const bool picture = id == 0 || id == 15 || id == 84;
     const int kind = picture ? 2 : id == 85 ? 4 : 0;
+    const bool lit = id == 2 || id == 9 || id == 12 || id == 13 || id == 14;
     text += "def " + std::to_string(id) + " c" + std::to_string(id) + " kind=" + std::to_string(kind) +
-            " speed=4.0 layer=3 tex=29 init=" + (id == 85 ? "@movie" : "@halt") + " initial=@plain\n";
+            " speed=4.0 layer=3 tex=29 init=" + (id == 85 ? "@movie" : "@halt") +
+            (lit ? " initial=@lit\n" : " initial=@plain\n");
   }
   text +=
       "type plain script=@halt size=16,16 sprites=1\n"
+      "type lit script=@halt size=16,16 sprites=2\n"
       "halt:\n  Halt\n"
       "movie:\n  LoadMovie 14\n  StartMovie 0\n  Halt\n";
   return text;

@@ -14,7 +14,8 @@ namespace titletest {
 
 // The title's character data, ids 0 to 88: the pictures 0, 15 and 84 of kind 2, the movie
 // starter 85 (kind 4) whose init opens movie 14 and starts it, every other id of kind 0. Every
-// definition has speed 4 and draws on layer 3 from slot 29.
+// definition has speed 4 and draws a 16 x 16 sprite on layer 3 from slot 29: rect 2 for the
+// selected menu items, rect 1 for everything else.
 std::string TitleData();
 
 // The seven game options of the status: difficulty, bglight, playbgm, playse, drawhalf,
