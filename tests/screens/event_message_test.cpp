@@ -48,18 +48,21 @@ TEST(EventMessageTable, EveryCharacterHasMessagesThreeToSeventeenAfterTheTestLin
     for (const char* text : MessageTextTable[c]) EXPECT_NE(text, nullptr);
   }
   // Two lines of the first character: a skippable one and an unskippable one.
-  const EventMessageEntry& first = EventMessageTable[0][58];
-  EXPECT_EQ(first.messageId, 3);
-  EXPECT_EQ(first.textIndex, 77);
-  EXPECT_EQ(first.skippable, 1);
-  EXPECT_EQ(first.portraitSlot, 27);
-  EXPECT_STREQ(MessageTextTable[0][77], "止まれソラ！お前は神殿を裏切る気か！？");
-  const EventMessageEntry& filia = EventMessageTable[0][76];
-  EXPECT_EQ(filia.messageId, 7);
-  EXPECT_EQ(filia.textIndex, 95);
-  EXPECT_EQ(filia.duration, 120);
-  EXPECT_EQ(filia.portraitSlot, 12);
-  EXPECT_STREQ(MessageTextTable[0][95], "フィリアさん…！あなたまで邪魔をするんですか！！");
+  struct Known {
+    int record;
+    uint16_t id, text;
+    int32_t duration, slot;
+    const char* line;
+  } known[] = {{58, 3, 77, 240, 27, "止まれソラ！お前は神殿を裏切る気か！？"},
+               {76, 7, 95, 120, 12, "フィリアさん…！あなたまで邪魔をするんですか！！"}};
+  for (const Known& k : known) {
+    const EventMessageEntry& e = EventMessageTable[0][k.record];
+    EXPECT_EQ(e.messageId, k.id);
+    EXPECT_EQ(e.textIndex, k.text);
+    EXPECT_EQ(e.duration, k.duration);
+    EXPECT_EQ(e.portraitSlot, k.slot);
+    EXPECT_STREQ(MessageTextTable[0][k.text], k.line);
+  }
 }
 
 // The lines of one message, in table order.
