@@ -18,8 +18,7 @@ namespace {
 
 constexpr int32_t EMBLEM_STEP = 64;
 
-SpriteItem LoadingSprite(uint16_t slot, uint16_t rect, float x, float y, uint8_t layer, int32_t blend,
-                         uint8_t alpha) {
+SpriteItem LoadingSprite(uint16_t slot, uint16_t rect, float x, float y, uint8_t layer, int32_t blend, uint8_t alpha) {
   SpriteItem item;
   item.layer = layer;
   item.x = x;

@@ -30,11 +30,13 @@ bool LoadTexture(CSystemTask* task, CGraphic& graphic, const loadstruct& command
   if (!graphic.GetTexture(command.slot, &texture)) {
     graphic.CreateTextureObject(command.slot);
     if (!graphic.GetTexture(command.slot, &texture))
-      return Fail(task, {"LOAD_TEXTURE:マネージテクスチャが何故か作成できませんでした。"}, LOAD_FAILED_TEXT, "TEXCREATE");
+      return Fail(task, {"LOAD_TEXTURE:マネージテクスチャが何故か作成できませんでした。"}, LOAD_FAILED_TEXT,
+                  "TEXCREATE");
   }
   if (command.slot == TEX_MOVTEX) {
     if (!static_cast<CMovieTexture*>(texture)->Open(command.file))
-      return Fail(task, {"TEX_MOVTEX:マネージテクスチャが何故かロードできませんでした。"}, LOAD_FAILED_TEXT, command.file);
+      return Fail(task, {"TEX_MOVTEX:マネージテクスチャが何故かロードできませんでした。"}, LOAD_FAILED_TEXT,
+                  command.file);
     if (!texture->LoadRect(command.rect, command.pack))
       return Fail(task, {"TEX_MOVTEX:マネージテクスチャRECTが何故かロードできませんでした。"}, LOAD_FAILED_TEXT,
                   command.rect);

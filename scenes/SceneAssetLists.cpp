@@ -3,6 +3,7 @@
 #include <span>
 
 #include "scenes/GameStatus.h"
+#include "stage/data/GameDataError.h"
 
 namespace {
 
@@ -55,10 +56,18 @@ constexpr Asset FAMILIARS[] = {
 };
 
 constexpr Asset CHARACTERS[4][3] = {
-    {{T, 0, "sora0.png", "sora0.rct"}, {T, 5, "sora0_bo.png", "sora0_bo.rct"}, {T, 12, "stx_tlk_s.png", "stx_tlk_s.rct"}},
-    {{T, 0, "yunna0.png", "yunna0.rct"}, {T, 5, "yun0_bo.png", "yun0_bo.rct"}, {T, 12, "stx_tlk_y.png", "stx_tlk_s.rct"}},
-    {{T, 0, "arisa0.png", "arisa0.rct"}, {T, 5, "arisa0_bo.png", "arisa0_bo.rct"}, {T, 12, "stx_tlk_a.png", "stx_tlk_s.rct"}},
-    {{T, 0, "arisa0.png", "arisa0.rct"}, {T, 5, "arisa0_bo.png", "arisa0_bo.rct"}, {T, 12, "stx_tlk_t.png", "stx_tlk_s.rct"}},
+    {{T, 0, "sora0.png", "sora0.rct"},
+     {T, 5, "sora0_bo.png", "sora0_bo.rct"},
+     {T, 12, "stx_tlk_s.png", "stx_tlk_s.rct"}},
+    {{T, 0, "yunna0.png", "yunna0.rct"},
+     {T, 5, "yun0_bo.png", "yun0_bo.rct"},
+     {T, 12, "stx_tlk_y.png", "stx_tlk_s.rct"}},
+    {{T, 0, "arisa0.png", "arisa0.rct"},
+     {T, 5, "arisa0_bo.png", "arisa0_bo.rct"},
+     {T, 12, "stx_tlk_a.png", "stx_tlk_s.rct"}},
+    {{T, 0, "arisa0.png", "arisa0.rct"},
+     {T, 5, "arisa0_bo.png", "arisa0_bo.rct"},
+     {T, 12, "stx_tlk_t.png", "stx_tlk_s.rct"}},
 };
 
 // The commands of each stage that differ from stage to stage, in list order, without the
@@ -75,34 +84,64 @@ struct StageAssets {
 constexpr Asset NONE = {T, 0, nullptr, nullptr};
 
 constexpr StageAssets STAGES[6] = {
-    {{T, 6, "st1_ene0.png", "st1_ene0.rct"}, {T, 16, "st1_titl.png", "st1_titl.rct"},
-     {T, 13, "st1_bo0.png", "st1_bo0.rct"}, {T, 27, "st1_tlk_b.png", "stx_tlk_b.rct"}, NONE,
+    {{T, 6, "st1_ene0.png", "st1_ene0.rct"},
+     {T, 16, "st1_titl.png", "st1_titl.rct"},
+     {T, 13, "st1_bo0.png", "st1_bo0.rct"},
+     {T, 27, "st1_tlk_b.png", "stx_tlk_b.rct"},
+     NONE,
      {{X, 0, "st1_glb0.x", ""}, {X, 1, "st1_glb1.x", ""}, {X, 2, "st1_glb2.x", ""}, NONE, NONE},
-     {C, 0, "stage01.bin", ""}, {X, 3, "Lensflare00.x", ""}, {S, 0, "stage01.stg", ""}},
-    {{T, 6, "st2_ene0.png", "st2_ene0.rct"}, {T, 16, "st2_titl.png", "st1_titl.rct"},
-     {T, 13, "st2_bo0.png", "st1_bo0.rct"}, {T, 27, "st2_tlk_b.png", "stx_tlk_b.rct"}, NONE,
-     {{X, 0, "st2_glb1.x", ""}, {X, 6, "st2_city.x", ""}, {X, 2, "st2_glb0.x", ""}, {X, 4, "st2_glb2.x", ""},
+     {C, 0, "stage01.bin", ""},
+     {X, 3, "Lensflare00.x", ""},
+     {S, 0, "stage01.stg", ""}},
+    {{T, 6, "st2_ene0.png", "st2_ene0.rct"},
+     {T, 16, "st2_titl.png", "st1_titl.rct"},
+     {T, 13, "st2_bo0.png", "st1_bo0.rct"},
+     {T, 27, "st2_tlk_b.png", "stx_tlk_b.rct"},
+     NONE,
+     {{X, 0, "st2_glb1.x", ""},
+      {X, 6, "st2_city.x", ""},
+      {X, 2, "st2_glb0.x", ""},
+      {X, 4, "st2_glb2.x", ""},
       {X, 5, "st2_glb3.x", ""}},
-     {C, 0, "stage02.bin", ""}, {X, 3, "Lensflare00.x", ""}, {S, 0, "stage02.stg", ""}},
-    {{T, 6, "st3_ene0.png", "st3_ene0.rct"}, {T, 16, "st3_titl.png", "st1_titl.rct"},
-     {T, 13, "st3_bo0.png", "st1_bo0.rct"}, {T, 27, "st3_tlk_b.png", "stx_tlk_b.rct"}, NONE,
+     {C, 0, "stage02.bin", ""},
+     {X, 3, "Lensflare00.x", ""},
+     {S, 0, "stage02.stg", ""}},
+    {{T, 6, "st3_ene0.png", "st3_ene0.rct"},
+     {T, 16, "st3_titl.png", "st1_titl.rct"},
+     {T, 13, "st3_bo0.png", "st1_bo0.rct"},
+     {T, 27, "st3_tlk_b.png", "stx_tlk_b.rct"},
+     NONE,
      {{X, 0, "st3_glb0.x", ""}, {X, 1, "st3_glb2.x", ""}, {X, 6, "st3_glb3.x", ""}, {X, 2, "st3_glb1.x", ""}, NONE},
-     {C, 0, "stage03.bin", ""}, {X, 3, "moon0.x", ""}, {S, 0, "stage03.stg", ""}},
-    {{T, 6, "st4_ene0.png", "st4_ene0.rct"}, {T, 16, "st4_titl.png", "st1_titl.rct"},
-     {T, 13, "st4_bo0.png", "st1_bo0.rct"}, {T, 27, "st4_tlk_b.png", "stx_tlk_b.rct"},
+     {C, 0, "stage03.bin", ""},
+     {X, 3, "moon0.x", ""},
+     {S, 0, "stage03.stg", ""}},
+    {{T, 6, "st4_ene0.png", "st4_ene0.rct"},
+     {T, 16, "st4_titl.png", "st1_titl.rct"},
+     {T, 13, "st4_bo0.png", "st1_bo0.rct"},
+     {T, 27, "st4_tlk_b.png", "stx_tlk_b.rct"},
      {T, 28, "st1_tlk_b.png", "stx_tlk_b.rct"},
      {{X, 0, "st4_glb0.x", ""}, {X, 6, "manawood.x", ""}, {X, 2, "st4_glb1.x", ""}, NONE, NONE},
-     {C, 0, "stage04.bin", ""}, {X, 3, "Lensflare00.x", ""}, {S, 0, "stage04.stg", ""}},
-    {{T, 6, "st5_ene0.png", "st5_ene0.rct"}, {T, 16, "st5_titl.png", "st1_titl.rct"},
-     {T, 13, "st5_bo0.png", "st1_bo0.rct"}, {T, 27, "st5_tlk_b.png", "stx_tlk_b.rct"},
+     {C, 0, "stage04.bin", ""},
+     {X, 3, "Lensflare00.x", ""},
+     {S, 0, "stage04.stg", ""}},
+    {{T, 6, "st5_ene0.png", "st5_ene0.rct"},
+     {T, 16, "st5_titl.png", "st1_titl.rct"},
+     {T, 13, "st5_bo0.png", "st1_bo0.rct"},
+     {T, 27, "st5_tlk_b.png", "stx_tlk_b.rct"},
      {T, 28, "st6_tlk_b.png", "stx_tlk_b.rct"},
      {{X, 0, "st5_glb0.x", ""}, {X, 6, "st5_bg1.x", ""}, NONE, NONE, NONE},
-     {C, 0, "stage05.bin", ""}, {X, 3, "Lensflare00.x", ""}, {S, 0, "stage05.stg", ""}},
-    {{T, 6, "st6_ene0.png", "st6_ene0.rct"}, {T, 16, "st6_titl.png", "st1_titl.rct"},
-     {T, 13, "st6_bo0.png", "st1_bo0.rct"}, {T, 27, "st6_tlk_b.png", "stx_tlk_b.rct"},
+     {C, 0, "stage05.bin", ""},
+     {X, 3, "Lensflare00.x", ""},
+     {S, 0, "stage05.stg", ""}},
+    {{T, 6, "st6_ene0.png", "st6_ene0.rct"},
+     {T, 16, "st6_titl.png", "st1_titl.rct"},
+     {T, 13, "st6_bo0.png", "st1_bo0.rct"},
+     {T, 27, "st6_tlk_b.png", "stx_tlk_b.rct"},
      {T, 28, "st6_tlk_b2.png", "stx_tlk_b.rct"},
      {{X, 0, "st6_glb0.x", ""}, {X, 6, "st6_daiza.x", ""}, NONE, NONE, NONE},
-     {C, 0, "stage06.bin", ""}, {X, 3, "Lensflare01.x", ""}, {S, 0, "stage06.stg", ""}},
+     {C, 0, "stage06.bin", ""},
+     {X, 3, "Lensflare01.x", ""},
+     {S, 0, "stage06.stg", ""}},
 };
 
 constexpr Asset SYSTEM_FONT = {T, 4, "system00.png", "system00.rct"};
@@ -134,7 +173,9 @@ void AppendEnding(LoadList& list, int32_t character) {
 void AppendStage(LoadList& list, const GameStatus& status) {
   if (status.familiar >= 0 && status.familiar < 3) Append(list, FAMILIARS[status.familiar]);
   if (status.character >= 0 && status.character < 4) AppendAll(list, CHARACTERS[status.character]);
-  if (status.stageIndex < 0 || status.stageIndex >= 6) return;
+  // A stage without assets would run on the previous scene's data.
+  if (status.stageIndex < 0 || status.stageIndex >= 6)
+    GameDataError("StageIndex", static_cast<uint32_t>(status.stageIndex));
   const StageAssets& stage = STAGES[status.stageIndex];
   Append(list, SYSTEM_FONT);
   const Asset pictures[] = {stage.enemies, stage.title, stage.boss, stage.talk};

@@ -4,5 +4,6 @@
 
 struct GameStatus;
 
-// Appends the commands of the scene that status.scene names; any other scene appends none.
+// Appends the commands of the scene that status.scene names; any other scene appends none. A stage
+// or demo with a stage index outside 0 to 5 is the fatal game-data error.
 void AppendSceneAssets(LoadList& list, const GameStatus& status);

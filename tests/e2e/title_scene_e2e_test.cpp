@@ -31,7 +31,8 @@ TEST(TitleSceneE2e, TitleIsBuiltAndItsDemoLoadsWithoutAFatalError) {
   q7test::OffscreenGame game(folder.path());
 
   // The title's pictures are loaded by the data-load thread.
-  ASSERT_TRUE(game.WaitLog("テクスチャオブジェクト29のゲットに失敗しました", 20000)) << ReadFile(folder.File("stderr.txt"));
+  ASSERT_TRUE(game.WaitLog("テクスチャオブジェクト29のゲットに失敗しました", 20000))
+      << ReadFile(folder.File("stderr.txt"));
   // Only a built and running title asks for the demo (after its 420 idle frames); the demo's
   // familiar sheet is the first texture of its list.
   ASSERT_TRUE(game.WaitLog("テクスチャオブジェクト3のゲットに失敗しました", 30000))

@@ -68,8 +68,8 @@ inline void WriteStageScene(const std::string& dir, int stage, int character, in
     WritePicture(dir, std::string(familiars[familiar]) + ".png", 0xFF00FF00);
     WriteRects(dir, std::string(familiars[familiar]) + ".rct", 32);
   }
-  const char* sheets[4][2] = {{"sora0", "sora0_bo"}, {"yunna0", "yun0_bo"}, {"arisa0", "arisa0_bo"},
-                              {"arisa0", "arisa0_bo"}};
+  const char* sheets[4][2] = {
+      {"sora0", "sora0_bo"}, {"yunna0", "yun0_bo"}, {"arisa0", "arisa0_bo"}, {"arisa0", "arisa0_bo"}};
   const char* talks[] = {"stx_tlk_s", "stx_tlk_y", "stx_tlk_a", "stx_tlk_t"};
   for (const char* sheet : sheets[character]) {
     WritePicture(dir, std::string(sheet) + ".png", 0xFF0000FF);
@@ -78,16 +78,17 @@ inline void WriteStageScene(const std::string& dir, int stage, int character, in
   WritePicture(dir, std::string(talks[character]) + ".png", 0xFF0000FF);
   WriteRects(dir, "stx_tlk_s.rct", 2);
   const std::string n = std::to_string(stage + 1);
-  for (const std::string& picture : {"st" + n + "_ene0", "st" + n + "_titl", "st" + n + "_bo0", "st" + n + "_tlk_b",
-                                     std::string("st1_tlk_b"), std::string("st6_tlk_b"), std::string("st6_tlk_b2"),
-                                     std::string("system00"), std::string("s_clear0"), std::string("s_clear1"),
-                                     std::string("lensf0")})
+  for (const std::string& picture :
+       {"st" + n + "_ene0", "st" + n + "_titl", "st" + n + "_bo0", "st" + n + "_tlk_b", std::string("st1_tlk_b"),
+        std::string("st6_tlk_b"), std::string("st6_tlk_b2"), std::string("system00"), std::string("s_clear0"),
+        std::string("s_clear1"), std::string("lensf0")})
     WritePicture(dir, picture + ".png", 0xFFFF0000);
-  for (const std::string& rects : {"st" + n + "_ene0", std::string("st1_titl"), std::string("st1_bo0"),
-                                   std::string("stx_tlk_b"), std::string("system00"), std::string("s_clear0"),
-                                   std::string("s_clear1"), std::string("lensf0")})
+  for (const std::string& rects :
+       {"st" + n + "_ene0", std::string("st1_titl"), std::string("st1_bo0"), std::string("stx_tlk_b"),
+        std::string("system00"), std::string("s_clear0"), std::string("s_clear1"), std::string("lensf0")})
     WriteRects(dir, rects + ".rct", 405);
-  WriteCharacters(dir, "stage0" + n + ".bin", "type idle script=@halt\ndef c0 init=@halt initial=@idle\nhalt:\n  Halt\n");
+  WriteCharacters(dir, "stage0" + n + ".bin",
+                  "type idle script=@halt\ndef c0 init=@halt initial=@idle\nhalt:\n  Halt\n");
   StageCommand end{};
   end.frame = 17999;
   const std::vector<uint8_t> timeline = WriteStageData({end});

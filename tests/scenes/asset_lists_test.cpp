@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/msgbox/MessageBox.h"
 #include "scenes/GameStatus.h"
 #include "scenes/SceneAssetLists.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -35,8 +37,8 @@ std::vector<std::string> Tail(const std::vector<std::string>& list, size_t from)
 }
 
 TEST(SceneAssetLists, MenuScenes) {
-  EXPECT_EQ(Commands(2), (std::vector<std::string>{"T17 title00.png title00.rct", "T29 title01.png title01.rct",
-                                                   "C title.bin"}));
+  EXPECT_EQ(Commands(2),
+            (std::vector<std::string>{"T17 title00.png title00.rct", "T29 title01.png title01.rct", "C title.bin"}));
   const std::vector<std::string> select{"X0 chsel_x1.x",
                                         "X2 chsel_x0.x",
                                         "C cselect.bin",
@@ -47,20 +49,18 @@ TEST(SceneAssetLists, MenuScenes) {
                                         "T23 chse_the.png chse_sora.rct"};
   EXPECT_EQ(Commands(4), select);
   EXPECT_EQ(Commands(5), select);
-  EXPECT_EQ(Commands(6), (std::vector<std::string>{"X0 stsel_x1.x", "X2 stsel_x0.x", "C sselect.bin",
-                                                   "T19 stsel_g.png stsel_g.rct", "T20 stsel_1.png stsel_1.rct",
-                                                   "T21 stsel_2.png stsel_1.rct"}));
+  EXPECT_EQ(Commands(6),
+            (std::vector<std::string>{"X0 stsel_x1.x", "X2 stsel_x0.x", "C sselect.bin", "T19 stsel_g.png stsel_g.rct",
+                                      "T20 stsel_1.png stsel_1.rct", "T21 stsel_2.png stsel_1.rct"}));
   for (int16_t empty : {0, 1, 3, 8, 15, 17, 31, 33, -2}) EXPECT_TRUE(Commands(empty).empty()) << empty;
 }
 
 TEST(SceneAssetLists, EndingPictureByCharacter) {
-  const std::pair<int32_t, const char*> cases[] = {
-      {0, "end_sora.png"}, {1, "end_yunna.png"}, {2, "end_arisa.png"}, {3, "end_theta.png"},
-      {4, "end_sora.png"}, {-1, "end_sora.png"}};
+  const std::pair<int32_t, const char*> cases[] = {{0, "end_sora.png"},  {1, "end_yunna.png"}, {2, "end_arisa.png"},
+                                                   {3, "end_theta.png"}, {4, "end_sora.png"},  {-1, "end_sora.png"}};
   for (auto [character, picture] : cases)
-    EXPECT_EQ(Commands(7, 0, character),
-              (std::vector<std::string>{std::string("T17 ") + picture + " end_kyotu.rct",
-                                        "T4 system00.png system00.rct", "C ending.bin"}))
+    EXPECT_EQ(Commands(7, 0, character), (std::vector<std::string>{std::string("T17 ") + picture + " end_kyotu.rct",
+                                                                   "T4 system00.png system00.rct", "C ending.bin"}))
         << character;
 }
 
@@ -105,9 +105,22 @@ TEST(SceneAssetLists, StageGroupsByFamiliarCharacterAndStage) {
   }
   EXPECT_EQ(Commands(16, 2, 9, 9)[12], "X3 moon0.x");
   EXPECT_EQ(Commands(16, 1, 9, 9)[7], "X0 st2_glb1.x");
+}
 
-  // Outside 0 to 5 no stage group; familiar and character groups stay.
-  for (int32_t stage : {6, -1, 0x10000}) EXPECT_EQ(Commands(16, stage, 0, 2).size(), 4u) << stage;
+TEST(SceneAssetListsDeathTest, StageIndexOutsideTheStagesEndsTheProgram) {
+  q7test::ScopedTempDir dir;
+  for (int16_t scene : {16, 32})
+    for (int32_t stage : {6, -1, 0x10000}) {
+      SCOPED_TRACE(testing::Message() << scene << " " << stage);
+      EXPECT_EXIT(
+          {
+            plat::SetMessageBoxMode(plat::MessageBoxMode::Record);
+            Commands(scene, stage, 0, 2);
+          },
+          ::testing::ExitedWithCode(255), "StageIndex");
+    }
+  EXPECT_NE(q7test::ReadFile(dir.File("KST2.LOG")).find("ゲームデータの範囲外を参照しました StageIndex 6"),
+            std::string::npos);
 }
 
 }  // namespace

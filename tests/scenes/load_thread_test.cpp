@@ -18,7 +18,8 @@ namespace {
 
 using scenetest::SceneWorld;
 
-boost::shared_ptr<loadstruct> Command(LoadKind kind, int32_t slot, const std::string& file, const std::string& rect = "") {
+boost::shared_ptr<loadstruct> Command(LoadKind kind, int32_t slot, const std::string& file,
+                                      const std::string& rect = "") {
   return boost::shared_ptr<loadstruct>(new loadstruct{static_cast<int32_t>(kind), slot, file, "pak", rect});
 }
 
@@ -50,7 +51,8 @@ TEST(DataLoadThread, CommandsAndTheirFailures) {
       {"missing mesh loads as an empty one", {Command(X, 6, "missing.x")}, {}, "", ""},
       {"texture slot outside the table",
        {Command(T, 30, "pic.png", "pic.rct")},
-       {"テクスチャオブジェクト30のゲットに失敗しました", "LOAD_TEXTURE:マネージテクスチャが何故か作成できませんでした。"},
+       {"テクスチャオブジェクト30のゲットに失敗しました",
+        "LOAD_TEXTURE:マネージテクスチャが何故か作成できませんでした。"},
        "データロードに失敗しました",
        "TEXCREATE"},
       {"missing picture",
@@ -171,8 +173,9 @@ TEST(DataLoadThreadDeathTest, AFailedLoadEndsTheProcessWithItsMessage) {
     const char* logLine;
     const char* caption;
   };
-  for (const Case& c : {Case{"title00.png", "default:マネージテクスチャが何故かロードできませんでした。", "title00.png"},
-                        Case{"title.bin", "LOAD_CHRDATA:キャラデータがロードできませんでした。", "title.bin"}}) {
+  for (const Case& c :
+       {Case{"title00.png", "default:マネージテクスチャが何故かロードできませんでした。", "title00.png"},
+        Case{"title.bin", "LOAD_CHRDATA:キャラデータがロードできませんでした。", "title.bin"}}) {
     SCOPED_TRACE(c.missing);
     q7test::ScopedTempDir dir;
     EXPECT_EXIT(

@@ -79,7 +79,8 @@ TEST(SequencerResets, TitleResetStartsANormalPlay) {
   EXPECT_EQ(std::make_tuple(s.playMode, s.lives, s.score, s.stageIndex, s.continues, s.bombs, s.fpsAverage),
             std::make_tuple(uint8_t{0}, 0, int64_t{0}, 0, 2, 4, 60.0f));
   EXPECT_NE(r.scoreData.GetRankPosition(0, 0), 0);  // the current record was cleared
-  EXPECT_EQ(std::make_tuple(s.gemGauge, s.familiarEnergy, s.titleEntryCount, s.demoIndex), std::make_tuple(0, 55000, 1, 2));
+  EXPECT_EQ(std::make_tuple(s.gemGauge, s.familiarEnergy, s.titleEntryCount, s.demoIndex),
+            std::make_tuple(0, 55000, 1, 2));
 }
 
 }  // namespace

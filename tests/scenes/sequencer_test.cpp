@@ -87,9 +87,9 @@ TEST(SceneSequencer, TitleLoadReplacesTheOldSceneAndBuildsTheTitle) {
   EXPECT_EQ(world.graphic.darkenLevel, 0);
   const auto listed = Listed(world.controller, {&typeid(CSystemTask), &typeid(CKeyReadTask), &typeid(CTitleTask)});
   EXPECT_EQ(world.controller.tasks.size(), 3u);
-  EXPECT_EQ(listed, (std::vector<std::pair<const std::type_info*, int32_t>>{
-                        {&typeid(CSystemTask), PRI_SYSTEM}, {&typeid(CKeyReadTask), PRI_KEYREAD},
-                        {&typeid(CTitleTask), PRI_HUD}}));
+  EXPECT_EQ(listed, (std::vector<std::pair<const std::type_info*, int32_t>>{{&typeid(CSystemTask), PRI_SYSTEM},
+                                                                            {&typeid(CKeyReadTask), PRI_KEYREAD},
+                                                                            {&typeid(CTitleTask), PRI_HUD}}));
   ASSERT_NE(world.graphic.TextureAt(17), nullptr);
   EXPECT_EQ(world.graphic.TextureAt(17)->rects.size(), 8u);
   EXPECT_EQ(world.graphic.TextureAt(29)->rects.size(), 143u);
@@ -130,13 +130,15 @@ TEST(SceneSequencer, StageAndDemoBuildTheStageSetInOrder) {
     EXPECT_EQ(world.stageData.commands.size(), 1u);
     EXPECT_NE(world.graphic.TextureAt(3), nullptr);
 
-    const std::vector<const std::type_info*> classes{
-        &typeid(CSystemTask), c.reader, &typeid(CExtendTask), &typeid(CStageTask), &typeid(CStatusFrame),
-        &typeid(CZankiTask), &typeid(CGemGenarateSysTask), &typeid(CFps), &typeid(CPlayerRevivalTask),
-        &typeid(CComboBar), &typeid(CHitCheckTask)};
+    const std::vector<const std::type_info*> classes{&typeid(CSystemTask),         c.reader,
+                                                     &typeid(CExtendTask),         &typeid(CStageTask),
+                                                     &typeid(CStatusFrame),        &typeid(CZankiTask),
+                                                     &typeid(CGemGenarateSysTask), &typeid(CFps),
+                                                     &typeid(CPlayerRevivalTask),  &typeid(CComboBar),
+                                                     &typeid(CHitCheckTask)};
     const std::vector<std::pair<const std::type_info*, int32_t>> expected{
-        {classes[0], PRI_SYSTEM}, {classes[1], PRI_KEYREAD}, {classes[2], PRI_EXTEND}, {classes[3], PRI_STAGE},
-        {classes[4], PRI_HUD},    {classes[5], PRI_HUD},     {classes[6], PRI_HUD},    {classes[7], PRI_HUD},
+        {classes[0], PRI_SYSTEM}, {classes[1], PRI_KEYREAD}, {classes[2], PRI_EXTEND},   {classes[3], PRI_STAGE},
+        {classes[4], PRI_HUD},    {classes[5], PRI_HUD},     {classes[6], PRI_HUD},      {classes[7], PRI_HUD},
         {classes[8], PRI_HUD},    {classes[9], PRI_HUD},     {classes[10], PRI_HITCHECK}};
     EXPECT_EQ(Listed(world.controller, classes), expected);
     for (CTaskControlBase* task : world.controller.tasks) {
