@@ -193,6 +193,18 @@ TEST(DataLoadThreadDeathTest, AFailedLoadEndsTheProcessWithItsMessage) {
   }
 }
 
+TEST(DataLoadThreadDeathTest, ALoadThatFailsWhileTheGameShutsDownStillEndsTheProcess) {
+  q7test::ScopedTempDir dir;
+  EXPECT_EXIT(
+      {
+        SceneWorld world;
+        world.Frame();  // the title's load starts; its files are missing
+        world.sequencer->WaitLoadEnd();
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(255), BoxLine("title00.png", "データロードに失敗しました"));
+}
+
 TEST(DataLoadThreadDeathTest, AThreadThatCannotStartEndsTheProcess) {
   q7test::ScopedTempDir dir;
   EXPECT_EXIT(
