@@ -7,6 +7,7 @@
 #include "screens/CNameEntryTask.h"
 #include "stage/chars/CCharTask.h"
 #include "tests/screens/OverlayWorld.h"
+#include "tests/screens/ending_music.h"
 
 namespace {
 
@@ -122,6 +123,22 @@ TEST_F(Ending, ALowScoreGoesToTheTitleAndTheFileIsWrittenAnyway) {
   ASSERT_TRUE(reread.Load("KST2SC.DAT"));
   EXPECT_EQ(reread.GetProgressRecord().counters[4], 1);
   EXPECT_TRUE(reread.IsUnlocked());
+}
+
+TEST(EndingMusic, PlaysOnlyWithBackgroundMusicOnAndTheEndingRunsTheSameWithout) {
+  for (int32_t playbgm : {1, 0}) {
+    endingtest::MusicArchive music;
+    OverlayWorld w{ENDING_DATA};
+    endingtest::MusicArchive::Write(39);
+    w.status.playbgm = playbgm;
+    auto* ending = w.Add(new CEndingTask(EndingParams{}), PRI_SCREEN);
+    w.Frame();
+    EXPECT_TRUE(w.sound.soundReady);
+    EXPECT_EQ(w.sound.musicStream.IsPlaying(), playbgm != 0) << playbgm;
+    while (ending->frames < 57) w.Frame(ending->frames < 55 ? 0 : KEY_SHOT_REAR);
+    w.Frame();  // a score of 0 does not rank
+    EXPECT_EQ(w.status.scene, static_cast<int16_t>(SceneId::Title)) << playbgm;
+  }
 }
 
 TEST(EndingProgress, EachCharacterCountsItsClearInTheScoreFile) {

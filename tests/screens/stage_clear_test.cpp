@@ -14,6 +14,7 @@
 #include "screens/CStageClearTask.h"
 #include "stage/chars/Angles.h"
 #include "tests/screens/OverlayWorld.h"
+#include "tests/screens/ending_music.h"
 
 namespace {
 
@@ -90,6 +91,22 @@ TEST_F(StageClear, BannerFlipsSixTimesThenSettles) {
     EXPECT_EQ(b.scaleZ, 1.0f);
   }
   EXPECT_EQ(tally->bannerScale, 1.25f) << "at rest";
+}
+
+TEST(StageClearMusic, TheTallyMusicPlaysOnlyWithBackgroundMusicOn) {
+  for (int32_t playbgm : {1, 0}) {
+    endingtest::MusicArchive music;
+    OverlayWorld w;
+    endingtest::MusicArchive::Write(30);
+    w.status.playbgm = playbgm;
+    auto* t = w.Add(new CStageClearTask(StageClearParams{}), PRI_STAGECLEAR);
+    w.Frame();
+    EXPECT_TRUE(w.sound.soundReady);
+    EXPECT_FALSE(w.sound.musicStream.IsPlaying());
+    w.Frame();
+    EXPECT_EQ(t->frames, 2);
+    EXPECT_EQ(w.sound.musicStream.IsPlaying(), playbgm != 0) << playbgm;
+  }
 }
 
 TEST(StageClearRandom, DrawsEightTimesInAll) {
