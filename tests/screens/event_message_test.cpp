@@ -10,6 +10,7 @@
 #include "graphics/CTextureBase.h"
 #include "screens/CEventMessageTask.h"
 #include "screens/EventMessageTable.h"
+#include "stage/data/GameDataError.h"
 #include "tests/screens/OverlayWorld.h"
 
 namespace {
@@ -230,6 +231,29 @@ TEST_F(EventMessage, AMessageWithoutLinesGivesTheTimelineBackAtOnce) {
   EXPECT_EQ(world.status.timelineHold, 0);
   Frame();
   EXPECT_TRUE(ref.IsDeleted());
+}
+
+struct TableError {
+  std::string table;
+  uint64_t index;
+};
+
+[[noreturn]] void ThrowTableError(const char* table, uint64_t index) { throw TableError{table, index}; }
+
+TEST_F(EventMessage, ACharacterWithoutARowIsAGameDataError) {
+  const GameDataErrorHandler previous = SetGameDataErrorHandler(ThrowTableError);
+  for (int32_t character : {4, -1}) {
+    world.status.character = character;
+    try {
+      Show(3);
+      ADD_FAILURE() << character;
+    } catch (const TableError& e) {
+      EXPECT_EQ(e.table, "EventMessageTable");
+      EXPECT_EQ(e.index, static_cast<uint32_t>(character));
+    }
+  }
+  SetGameDataErrorHandler(previous);
+  EXPECT_EQ(world.status.timelineHold, 0);
 }
 
 TEST_F(EventMessage, PortraitFadesInWithANewSpeakerOnly) {
