@@ -1,6 +1,7 @@
 // The pause menu: its hold, the three items, the confirmations and the restart rules.
 #include <gtest/gtest.h>
 
+#include "scenes/CSystemTask.h"
 #include "screens/CPauseTask.h"
 #include "tests/screens/OverlayWorld.h"
 
@@ -235,6 +236,59 @@ TEST(PauseRestart, InAnotherPlayModeTheConfirmationStaysOpen) {
   EXPECT_EQ(world.TextAt(160), "REALLY?");
   EXPECT_EQ(world.status.systemHold, 1);
   EXPECT_EQ(world.status.reloadRequest, 0);
+}
+
+// With the scene sequencer running the stage: the pause key opens the menu, and the scene
+// requests of the menu are taken up once the hold is gone.
+class PauseInAStage : public ::testing::Test {
+ protected:
+  PauseInAStage() {
+    const int32_t params[1] = {0};
+    sequencer = world.Add(new CSystemTask(params, &world.args), PRI_SYSTEM);
+    sequencer->state = &CSystemTask::Run;
+    sequencer->sceneBuilt = static_cast<int16_t>(SceneId::Stage);
+    world.status.scene = static_cast<int16_t>(SceneId::Stage);
+  }
+
+  CPauseTask* Menu() const {
+    for (CTaskControlBase* task : world.controller.tasks)
+      if (auto* menu = dynamic_cast<CPauseTask*>(task)) return menu;
+    return nullptr;
+  }
+
+  OverlayWorld world;
+  CSystemTask* sequencer = nullptr;
+};
+
+TEST_F(PauseInAStage, ContinueWithThePauseKeyDownOpensTheMenuAgain) {
+  world.Frame(KEY_PAUSE);
+  TaskRef first(Menu());
+  ASSERT_TRUE(first.Get());
+  EXPECT_EQ(world.status.systemHold, 1);
+  world.Frames(FRAMES_TO_DECIDE - 1);
+  world.Frame(KEY_SHOT_FRONT | KEY_PAUSE);  // "CONTINUE GAME"
+  EXPECT_TRUE(first.IsDeleted());
+  EXPECT_EQ(world.status.systemHold, 0);
+  EXPECT_EQ(Menu(), nullptr);
+  world.Frame(KEY_PAUSE);
+  EXPECT_NE(Menu(), nullptr) << "a new menu in the next frame";
+  EXPECT_EQ(world.status.systemHold, 1);
+}
+
+TEST_F(PauseInAStage, QuitLoadsTheTitleInTheNextFrame) {
+  world.Frame(KEY_PAUSE);
+  world.Frames(2);
+  world.Frame(KEY_UP);  // "QUIT"
+  world.Frames(FRAMES_TO_DECIDE);
+  world.Frame(KEY_SHOT_FRONT);
+  world.Frames(FRAMES_TO_DECIDE);
+  EXPECT_EQ(sequencer->state, &CSystemTask::Run) << "no load while the menu holds the game";
+  world.Frame(KEY_SHOT_FRONT);  // "YES"
+  EXPECT_EQ(world.status.scene, static_cast<int16_t>(SceneId::Title));
+  EXPECT_EQ(Menu(), nullptr);
+  world.Frame();
+  EXPECT_EQ(sequencer->state, &CSystemTask::Load);
+  EXPECT_EQ(sequencer->sceneBuilt, static_cast<int16_t>(SceneId::Title));
 }
 
 }  // namespace
