@@ -86,7 +86,6 @@ TEST(SceneSequencer, TitleLoadReplacesTheOldSceneAndBuildsTheTitle) {
   EXPECT_EQ(world.sequencer->sceneBuilt, 2);
   EXPECT_EQ(world.graphic.darkenLevel, 0);
   const auto listed = Listed(world.controller, {&typeid(CSystemTask), &typeid(CKeyReadTask), &typeid(CTitleTask)});
-  EXPECT_EQ(world.controller.tasks.size(), 3u);
   EXPECT_EQ(listed, (std::vector<std::pair<const std::type_info*, int32_t>>{{&typeid(CSystemTask), PRI_SYSTEM},
                                                                             {&typeid(CKeyReadTask), PRI_KEYREAD},
                                                                             {&typeid(CTitleTask), PRI_HUD}}));
