@@ -41,6 +41,8 @@ struct SceneFiles {
   std::vector<std::string> meshes;
   std::string bin;
   std::string stg;
+  // Slots the scene leaves unloaded because their characters are never made in it.
+  std::set<int> unused = {};
 };
 
 std::vector<SceneFiles> Scenes() {
@@ -70,6 +72,48 @@ std::vector<SceneFiles> Scenes() {
   return scenes;
 }
 
+// The stage scene's lists for a stage, character and familiar.
+SceneFiles StageScene(int stage, int character, int familiar) {
+  const std::string n = std::to_string(stage + 1);
+  SceneFiles scene{"stage " + n + " character " + std::to_string(character) + " familiar " + std::to_string(familiar),
+                   {},
+                   {},
+                   "stage0" + n + ".bin",
+                   "stage0" + n + ".stg"};
+  const char* familiars[] = {"f00_wisp", "f01_val", "f02_dry"};
+  if (familiar < 3) {
+    scene.textures.push_back({3, std::string(familiars[familiar]) + ".png", std::string(familiars[familiar]) + ".rct"});
+  } else {
+    scene.unused.insert(3);  // no familiars with familiar 3
+  }
+  const char* sheets[][3] = {{"sora0", "sora0_bo", "stx_tlk_s"},
+                             {"yunna0", "yun0_bo", "stx_tlk_y"},
+                             {"arisa0", "arisa0_bo", "stx_tlk_a"},
+                             {"arisa0", "arisa0_bo", "stx_tlk_t"}};
+  scene.textures.push_back({0, std::string(sheets[character][0]) + ".png", std::string(sheets[character][0]) + ".rct"});
+  scene.textures.push_back({5, std::string(sheets[character][1]) + ".png", std::string(sheets[character][1]) + ".rct"});
+  scene.textures.push_back({12, std::string(sheets[character][2]) + ".png", "stx_tlk_s.rct"});
+  scene.textures.push_back({4, "system00.png", "system00.rct"});
+  scene.textures.push_back({6, "st" + n + "_ene0.png", "st" + n + "_ene0.rct"});
+  scene.textures.push_back({16, "st" + n + "_titl.png", "st1_titl.rct"});
+  scene.textures.push_back({13, "st" + n + "_bo0.png", "st1_bo0.rct"});
+  scene.textures.push_back({27, "st" + n + "_tlk_b.png", "stx_tlk_b.rct"});
+  const char* second[] = {"", "", "", "st1_tlk_b.png", "st6_tlk_b.png", "st6_tlk_b2.png"};
+  if (stage >= 3) scene.textures.push_back({28, second[stage], "stx_tlk_b.rct"});
+  scene.textures.push_back({25, "s_clear0.png", "s_clear0.rct"});
+  scene.textures.push_back({26, "s_clear1.png", "s_clear1.rct"});
+  scene.textures.push_back({7, "lensf0.png", "lensf0.rct"});
+  const std::vector<std::vector<std::string>> meshes = {
+      {"st1_glb0.x", "st1_glb1.x", "st1_glb2.x", "Lensflare00.x"},
+      {"st2_glb1.x", "st2_city.x", "st2_glb0.x", "st2_glb2.x", "st2_glb3.x", "Lensflare00.x"},
+      {"st3_glb0.x", "st3_glb2.x", "st3_glb3.x", "st3_glb1.x", "moon0.x"},
+      {"st4_glb0.x", "manawood.x", "st4_glb1.x", "Lensflare00.x"},
+      {"st5_glb0.x", "st5_bg1.x", "Lensflare00.x"},
+      {"st6_glb0.x", "st6_daiza.x", "Lensflare01.x"}};
+  scene.meshes = meshes[static_cast<size_t>(stage)];
+  return scene;
+}
+
 // Rect files and the records the code reads from them.
 const std::map<std::string, size_t> MIN_RECTS = {
     {"system00.rct", 405}, {"title01.rct", 143},  {"f00_wisp.rct", 32}, {"f01_val.rct", 32},
@@ -79,7 +123,7 @@ const std::map<std::string, size_t> MIN_RECTS = {
 };
 
 class SampleDataTest : public ::testing::Test {
- protected:
+ public:
   // Loads the character data of a scene; false (with a failure) when it does not parse.
   static bool LoadBin(const std::string& name, CCharacterData& data) {
     const std::string bytes = GameFile(name);
@@ -92,12 +136,13 @@ class SampleDataTest : public ::testing::Test {
   // Every index the data can reach lies inside its table, every block ends, and every sprite of a
   // shown type lies inside the rect list of its definition's texture slot.
   static void ExpectConsistent(const std::string& name, const CCharacterData& data,
-                               const std::map<int, size_t>& rectsBySlot) {
+                               const std::map<int, size_t>& rectsBySlot, const std::set<int>& unused) {
     const auto types = static_cast<int32_t>(data.types.size());
     const auto code = static_cast<int32_t>(data.instructions.size());
     for (size_t id = 0; id < data.definitions.size(); ++id) {
       const CharDefinition& d = data.definitions[id];
       if (d.typeCount == 0 && d.initEntry == 0 && d.initialType == 0) continue;  // a placeholder, never made
+      if (unused.count(d.textureSlot)) continue;
       SCOPED_TRACE(name + " id " + std::to_string(id));
       ASSERT_GE(d.initEntry, 0);
       ASSERT_LT(d.initEntry, code);
@@ -167,8 +212,10 @@ class SampleDataTest : public ::testing::Test {
   }
 };
 
-TEST_F(SampleDataTest, EveryFileOfTheMenuScenesLoadsWithItsRectangles) {
-  for (const SceneFiles& scene : Scenes()) {
+// Every file of the scene decodes, its rects fit its picture and the character data fit the scene's
+// rect lists.
+void ExpectSceneLoads(const SceneFiles& scene) {
+  {
     SCOPED_TRACE(scene.name);
     std::map<int, size_t> rectsBySlot;
     for (const TextureLoad& load : scene.textures) {
@@ -194,8 +241,23 @@ TEST_F(SampleDataTest, EveryFileOfTheMenuScenesLoadsWithItsRectangles) {
       EXPECT_FALSE(data.indices.empty()) << mesh;
     }
     CCharacterData data;
-    if (LoadBin(scene.bin, data)) ExpectConsistent(scene.bin, data, rectsBySlot);
+    if (SampleDataTest::LoadBin(scene.bin, data)) SampleDataTest::ExpectConsistent(scene.bin, data, rectsBySlot, scene.unused);
+    if (!scene.stg.empty()) {
+      const std::string bytes = GameFile(scene.stg);
+      CStageData stage;
+      EXPECT_TRUE(stage.Parse(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
+    }
   }
+}
+
+TEST_F(SampleDataTest, EveryFileOfTheMenuScenesLoadsWithItsRectangles) {
+  for (const SceneFiles& scene : Scenes()) ExpectSceneLoads(scene);
+}
+
+TEST_F(SampleDataTest, EveryFileOfEveryStageLoadsForEveryCharacterAndFamiliar) {
+  for (int stage = 0; stage < 6; ++stage)
+    for (int character = 0; character < 4; ++character)
+      for (int familiar = 0; familiar < 4; ++familiar) ExpectSceneLoads(StageScene(stage, character, familiar));
 }
 
 TEST_F(SampleDataTest, TitleHoldsItsMenuPicturesAndTheMovieStarter) {
@@ -243,6 +305,93 @@ TEST_F(SampleDataTest, SelectScreensAndEndingHoldTheirIdsAndLabels) {
     EXPECT_NE(ending.definitions[id].kind, 3) << id;
   }
   EXPECT_TRUE(ending.types[static_cast<size_t>(ending.definitions[0].initialType)].flags & 0x08);
+}
+
+// Whether the script from pc on, following jumps and type switches for up to 200 steps, runs the
+// opcode.
+bool Reaches(const CCharacterData& data, int32_t pc, uint32_t opcode) {
+  for (int steps = 0; steps < 200; ++steps) {
+    const ScriptInstruction& insn = data.instructions.at(static_cast<size_t>(pc));
+    if (insn.opcode == opcode) return true;
+    if (insn.opcode == 0) return false;
+    if (insn.opcode == 1) {
+      pc = insn.op[0];
+    } else if (insn.opcode == 50) {
+      pc = data.types.at(static_cast<size_t>(insn.op[0])).scriptEntry;
+    } else {
+      ++pc;
+    }
+  }
+  return false;
+}
+
+TEST_F(SampleDataTest, StagesHoldPlayersFamiliarsGemsAndWhatTheirTimelinesSpawn) {
+  for (int n = 1; n <= 6; ++n) {
+    SCOPED_TRACE("stage " + std::to_string(n));
+    CCharacterData data;
+    ASSERT_TRUE(LoadBin("stage0" + std::to_string(n) + ".bin", data));
+    ASSERT_GE(data.definitions.size(), 88u);
+    for (uint32_t player : {0, 48, 59}) {
+      SCOPED_TRACE("player " + std::to_string(player));
+      ExpectKind(data, {player}, 1);
+      for (int32_t label : {1, 2, 3}) {
+        const int32_t t = TypeWithLabel(data, player, label);
+        ASSERT_GE(t, 0) << label;
+        EXPECT_EQ(data.types[static_cast<size_t>(t)].collisionType, 1) << label;
+        EXPECT_TRUE(Reaches(data, data.types[static_cast<size_t>(t)].scriptEntry, 128)) << label;
+      }
+      for (int32_t label : {4, 5, 6, 7, 8, 9, 14}) {
+        const int32_t t = TypeWithLabel(data, player, label);
+        ASSERT_GE(t, 0) << label;
+        EXPECT_TRUE(Reaches(data, data.types[static_cast<size_t>(t)].scriptEntry, 128)) << label;
+      }
+      const int32_t death = TypeWithLabel(data, player, 10);
+      ASSERT_GE(death, 0);
+      EXPECT_TRUE(Reaches(data, data.types[static_cast<size_t>(death)].scriptEntry, 45));
+      const CharDefinition& d = data.definitions[player];
+      const int32_t entry = data.types[static_cast<size_t>(d.initialType)].scriptEntry;
+      EXPECT_TRUE(Reaches(data, entry, 130));
+      EXPECT_TRUE(Reaches(data, entry, 128));
+      EXPECT_GT(d.speed, 0.0f);
+    }
+    for (uint32_t familiar : {10, 9, 43, 40, 53}) EXPECT_GT(data.definitions[familiar].typeCount, 0) << familiar;
+    ExpectKind(data, {85, 84, 83, 82, 81, 87}, 7);
+    EXPECT_TRUE(std::set<uint16_t>({0, 4, 6, 8}).count(data.definitions[69].kind));
+
+    const std::string bytes = GameFile("stage0" + std::to_string(n) + ".stg");
+    CStageData stage;
+    ASSERT_TRUE(stage.Parse(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
+    ASSERT_FALSE(stage.commands.empty());
+    EXPECT_GE(stage.commands.back().frame, 17999u);
+    std::multiset<uint32_t> commands;
+    std::set<uint32_t> spawned;
+    bool boss = false;
+    uint32_t frame = 0;
+    for (const StageCommand& c : stage.commands) {
+      EXPECT_GE(c.frame, frame);
+      frame = c.frame;
+      EXPECT_LT(c.command, STAGE_COMMAND_COUNT);
+      commands.insert(c.command);
+      if (c.command == 11) {
+        EXPECT_GE(c.op[0], 0);
+        EXPECT_LE(c.op[0], 11);
+      }
+      if (c.command != 3 && c.command != 20) continue;
+      const auto id = static_cast<uint32_t>(c.op[0] & 0xFFFF);
+      ASSERT_LT(id, data.definitions.size());
+      ASSERT_GT(data.definitions[id].typeCount, 0) << id;
+      spawned.insert(id);
+      boss = boss || (data.types[static_cast<size_t>(data.definitions[id].initialType)].flags & 0x10);
+    }
+    EXPECT_EQ(commands.count(5), 1u);
+    EXPECT_EQ(commands.count(11), 1u);
+    EXPECT_EQ(commands.count(21), n < 6 ? 1u : 0u);
+    EXPECT_EQ(commands.count(31), n < 6 ? 0u : 1u);
+    EXPECT_TRUE(boss);
+    EXPECT_GE(spawned.size(), 4u);
+    // About a minute of waves before the boss.
+    EXPECT_GE(stage.commands[stage.commands.size() - 2].frame, 60u * 62u);
+  }
 }
 
 }  // namespace
