@@ -9,6 +9,7 @@
 #include "graphics/CTextureBase.h"
 #include "graphics/CXFile.h"
 #include "platform/text/Text.h"
+#include "platform/video/MovieGraph.h"
 #include "scenes/DataLoadThread.h"
 #include "tests/scenes/SceneDataSet.h"
 #include "tests/scenes/SceneWorld.h"
@@ -40,6 +41,7 @@ TEST(DataLoadThread, CommandsAndTheirFailures) {
     std::vector<std::string> lastLogLines;  // empty: the load succeeds
     std::string text, caption;
     bool withoutDevice = false;
+    bool movieRendererFails = false;
   };
   const LoadKind T = LoadKind::Texture, X = LoadKind::XFile;
   const std::vector<Case> cases = {
@@ -81,6 +83,19 @@ TEST(DataLoadThread, CommandsAndTheirFailures) {
        "quad.x",
        "D3DERR_INVALIDCALL",
        true},
+      {"movie with its rects", {Command(T, 1, "mov\\none.mpg", "pic.rct")}, {}, "", ""},
+      {"movie that cannot be opened",
+       {Command(T, 1, "mov\\none.mpg", "pic.rct")},
+       {"TEX_MOVTEX:マネージテクスチャが何故かロードできませんでした。"},
+       "データロードに失敗しました",
+       "mov\\none.mpg",
+       false,
+       true},
+      {"movie rects are loaded even without a name",
+       {Command(T, 1, "mov\\none.mpg")},
+       {"TEX_MOVTEX:マネージテクスチャRECTが何故かロードできませんでした。"},
+       "データロードに失敗しました",
+       ""},
       {"missing character data",
        {Command(LoadKind::CharacterData, 0, "missing.bin")},
        {"LOAD_CHRDATA:キャラデータがロードできませんでした。"},
@@ -106,11 +121,14 @@ TEST(DataLoadThread, CommandsAndTheirFailures) {
     task.loadList = c.commands;
     task.frameArgs = &world.args;
     ASSERT_TRUE(task.loadLock.Wait(0));
+    world.graphic.CreateTextureObject(TEX_MOVTEX);
     plat::Device* device = world.graphic.device;
     if (c.withoutDevice) world.graphic.device = nullptr;
+    if (c.movieRendererFails) plat::SetVmr9CreateResult(plat::E_FAIL);
     world.TakeLog();
     const uint32_t exitCode = DataLoadThreadProc(&task);
     world.graphic.device = device;
+    plat::SetVmr9CreateResult(plat::S_OK);
     const std::vector<std::string> log = world.TakeLog();
     if (c.lastLogLines.empty()) {
       EXPECT_EQ(exitCode, 0u);
