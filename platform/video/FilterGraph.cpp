@@ -98,6 +98,10 @@ HRESULT FilterGraph::RenderFile(const char16_t* file, const char16_t* playList) 
   LetGoOfDevice();
   if (FAILED(hr)) return hr;
   duration_ = decoder->Duration();
+  if (decoder->HasAudio()) {
+    auto audio = std::make_unique<MovieAudio>();
+    if (audio->Open()) audio_ = std::move(audio);
+  }
   decoder_ = std::move(decoder);
   connected_ = true;
   return S_OK;
@@ -195,8 +199,15 @@ HRESULT FilterGraph::SetPositions(REFERENCE_TIME* current, uint32_t currentFlags
   return S_OK;
 }
 
+void FilterGraph::FeedAudio() {
+  if (!audio_) return;
+  decoder_->TakeAudio(samples_);
+  audio_->Queue(samples_);
+}
+
 void FilterGraph::Stream() {
   renderer_->StartPresenting();
+  if (audio_) audio_->Pause(false);
   const uint32_t width = decoder_->Width();
   const uint32_t height = decoder_->Height();
   std::unique_lock lock(mutex_);
@@ -213,7 +224,9 @@ void FilterGraph::Stream() {
       const int64_t target = seekTarget_;
       hasHeld_ = false;
       lock.unlock();
+      if (audio_) audio_->Clear();
       decoder_->Seek(target);
+      FeedAudio();
       lock.lock();
       position_ = shownEnd = target;
       ended_ = reportEnd = false;
@@ -239,6 +252,7 @@ void FilterGraph::Stream() {
     } else {
       lock.unlock();
       got = decoder_->Next(picture);
+      FeedAudio();
       lock.lock();
     }
     if (!got) {
@@ -261,6 +275,7 @@ void FilterGraph::Stream() {
     shownEnd = picture.time + picture.duration;
   }
   lock.unlock();
+  if (audio_) audio_->Pause(true);
   renderer_->StopPresenting();
   LetGoOfDevice();
 }

@@ -8,7 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
+#include "platform/video/MovieAudio.h"
 #include "platform/video/MovieDecoder.h"
 #include "platform/video/MovieGraph.h"
 #include "platform/video/Renderer.h"
@@ -54,11 +56,15 @@ class FilterGraph final : public IGraphBuilder,
   void Stream();
   // The calling thread lets go of the device's context before it waits for the streaming thread.
   void LetGoOfDevice();
+  // Queues the sound decoded so far (streaming thread).
+  void FeedAudio();
 
   std::atomic<uint32_t> refs_{1};
   std::mutex controlMutex_;  // Run, Stop, RenderFile and AddFilter one at a time
   Renderer* renderer_ = nullptr;  // one reference
   std::unique_ptr<MovieDecoder> decoder_;
+  std::unique_ptr<MovieAudio> audio_;  // none for a silent movie or without a sound output
+  std::vector<int16_t> samples_;
   int64_t duration_ = 0;
   std::atomic<bool> connected_{false};
   std::thread streamer_;

@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -29,7 +30,18 @@ struct MovieDecoder::State {
   int width = 0, height = 0;
   bool flushed = false;     // the end of the file was sent to the decoder
 
+  // The sound track, when there is one that decodes.
+  int audioStream = -1;
+  AVCodecContext* audioCodec = nullptr;
+  SwrContext* resampler = nullptr;
+  AVFrame* audioFrame = nullptr;
+  std::vector<int16_t> audio;  // decoded, not yet taken
+  int64_t audioFrom = 0;       // 100 ns; sound before it is dropped
+
   ~State() {
+    swr_free(&resampler);
+    av_frame_free(&audioFrame);
+    avcodec_free_context(&audioCodec);
     sws_freeContext(scaler);
     av_frame_free(&frame);
     av_packet_free(&packet);
@@ -37,6 +49,57 @@ struct MovieDecoder::State {
     avformat_close_input(&format);
   }
 };
+
+namespace {
+
+// Opens the file's sound track for decoding into 16-bit stereo; without one that decodes the movie
+// is silent.
+void OpenAudio(MovieDecoder::State& s) {
+  const AVCodec* decoder = nullptr;
+  const int stream = av_find_best_stream(s.format, AVMEDIA_TYPE_AUDIO, -1, s.stream, &decoder, 0);
+  if (stream < 0 || !decoder) return;
+  AVCodecContext* codec = avcodec_alloc_context3(decoder);
+  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+  SwrContext* resampler = nullptr;
+  AVFrame* frame = av_frame_alloc();
+  if (!codec || !frame || avcodec_parameters_to_context(codec, s.format->streams[stream]->codecpar) < 0 ||
+      avcodec_open2(codec, decoder, nullptr) < 0 ||
+      swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, AUDIO_RATE, &codec->ch_layout, codec->sample_fmt,
+                          codec->sample_rate, 0, nullptr) < 0 ||
+      swr_init(resampler) < 0) {
+    swr_free(&resampler);
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+    return;
+  }
+  s.audioStream = stream;
+  s.audioCodec = codec;
+  s.resampler = resampler;
+  s.audioFrame = frame;
+}
+
+// Sends the packet (null: the end of the file) to the sound decoder and keeps what comes out.
+void DecodeAudio(MovieDecoder::State& s, const AVPacket* packet) {
+  if (avcodec_send_packet(s.audioCodec, packet) < 0 && packet) return;  // a damaged packet is skipped
+  const AVStream* stream = s.format->streams[s.audioStream];
+  while (avcodec_receive_frame(s.audioCodec, s.audioFrame) == 0) {
+    const int64_t stamp = s.audioFrame->best_effort_timestamp;
+    const bool early = stamp != AV_NOPTS_VALUE &&
+                       av_rescale_q(stamp - s.startTime, stream->time_base, HUNDRED_NS) < s.audioFrom;
+    const int room = swr_get_out_samples(s.resampler, s.audioFrame->nb_samples);
+    if (!early && room > 0) {
+      const size_t used = s.audio.size();
+      s.audio.resize(used + static_cast<size_t>(room) * 2);
+      uint8_t* out[1] = {reinterpret_cast<uint8_t*>(s.audio.data() + used)};
+      const int made = swr_convert(s.resampler, out, room, const_cast<const uint8_t**>(s.audioFrame->extended_data),
+                                   s.audioFrame->nb_samples);
+      s.audio.resize(used + static_cast<size_t>(made > 0 ? made : 0) * 2);
+    }
+    av_frame_unref(s.audioFrame);
+  }
+}
+
+}  // namespace
 
 MovieDecoder::MovieDecoder() = default;
 MovieDecoder::~MovieDecoder() = default;
@@ -61,6 +124,7 @@ bool MovieDecoder::OpenState(const std::string& path) {
   s->packet = av_packet_alloc();
   s->frame = av_frame_alloc();
   if (!s->packet || !s->frame) return false;
+  OpenAudio(*s);
   state_ = std::move(s);
   return true;
 }
@@ -103,12 +167,14 @@ bool MovieDecoder::Decode(Picture& out) {
     for (;;) {
       if (av_read_frame(s.format, s.packet) < 0) {
         avcodec_send_packet(s.codec, nullptr);
+        if (s.audioCodec) DecodeAudio(s, nullptr);
         s.flushed = true;
         break;
       }
       const bool ours = s.packet->stream_index == s.stream;
       // A damaged packet is skipped; the decoder goes on with the next one.
       if (ours) avcodec_send_packet(s.codec, s.packet);
+      if (s.audioCodec && s.packet->stream_index == s.audioStream) DecodeAudio(s, s.packet);
       av_packet_unref(s.packet);
       if (ours) break;
     }
@@ -157,6 +223,7 @@ bool MovieDecoder::Seek(int64_t time) {
     const int64_t target = s.startTime + av_rescale_q(time, HUNDRED_NS, stream->time_base);
     if (av_seek_frame(s.format, s.stream, target, AVSEEK_FLAG_BACKWARD) >= 0) {
       avcodec_flush_buffers(s.codec);
+      if (s.audioCodec) avcodec_flush_buffers(s.audioCodec);
       s.flushed = false;
       s.lastTime = -1;
       sought = true;
@@ -170,6 +237,8 @@ bool MovieDecoder::Seek(int64_t time) {
       return false;
     }
   }
+  state_->audio.clear();
+  state_->audioFrom = time;
   Picture picture;
   while (Decode(picture)) {
     if (picture.time + picture.duration / 2 >= time) {
@@ -179,6 +248,13 @@ bool MovieDecoder::Seek(int64_t time) {
     }
   }
   return true;  // past the end: the next picture is the end of the stream
+}
+
+bool MovieDecoder::HasAudio() const { return state_ && state_->audioCodec; }
+
+void MovieDecoder::TakeAudio(std::vector<int16_t>& out) {
+  out.clear();
+  if (state_) out.swap(state_->audio);
 }
 
 }  // namespace plat::video

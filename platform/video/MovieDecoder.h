@@ -1,6 +1,7 @@
 #pragma once
 // Inside the movie graph: the video stream of a movie file, decoded picture by picture into BGRA
-// pixels (0xAARRGGBB words, rows top first) with their times from the start of the stream.
+// pixels (0xAARRGGBB words, rows top first) with their times from the start of the stream, and
+// the sound track that comes with it as 16-bit stereo samples at AUDIO_RATE.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@ struct Picture {
   int64_t time = 0;              // 100-nanosecond units from the first picture
   int64_t duration = 0;
 };
+
+constexpr int AUDIO_RATE = 44100;
 
 class MovieDecoder {
  public:
@@ -30,11 +33,17 @@ class MovieDecoder {
   // The next picture; false at the end of the stream (or when the rest cannot be read).
   bool Next(Picture& out);
   // Makes the next picture the first one shown at or after the time; false when the file cannot
-  // be read again.
+  // be read again. Sound from before the time is dropped.
   bool Seek(int64_t time);
+  // Whether the file has a sound track that decodes.
+  bool HasAudio() const;
+  // Moves the samples (interleaved left, right) decoded so far into out, replacing its contents.
+  void TakeAudio(std::vector<int16_t>& out);
+
+  // The FFmpeg side, inside the decoder's source.
+  struct State;
 
  private:
-  struct State;
   bool OpenState(const std::string& path);
   bool Decode(Picture& out);
   std::unique_ptr<State> state_;

@@ -2,7 +2,7 @@
 // The movie graph: a filter graph that plays an MPEG file through a renderer in renderless mode.
 // The renderer asks an allocator-presenter that the application implements for the surfaces it
 // decodes into and hands it every picture on the graph's streaming thread, timed by the wall
-// clock from the pictures' time stamps. Sound tracks are not played.
+// clock from the pictures' time stamps. A sound track plays on an audio output of its own.
 // Objects are reference counted; every Create and every successful QueryInterface hands out one
 // reference.
 #include <cstdint>

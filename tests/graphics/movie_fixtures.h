@@ -1,27 +1,18 @@
 #pragma once
-// Small movie files made by ffmpeg for the movie tests, and bounded waits on the movie threads.
+// Movie files for the movie tests, and bounded waits on the movie threads.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "graphics/CMovieTexture.h"
 #include "platform/clock/Clock.h"
+#include "tests/support/MovieFiles.h"
 
 namespace movietest {
 
-// Writes an MPEG-1 file from an ffmpeg lavfi source, e.g. "color=c=red:s=192x144:r=25:d=0.4".
-inline void MakeMovie(const std::string& path, const std::string& source) {
-  const std::string command = "ffmpeg -v error -y -f lavfi -i '" + source + "' -c:v mpeg1video -f mpeg '" + path + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
-// A solid colour clip of the size and length.
-inline std::string Solid(const std::string& colour, int width, int height, double seconds) {
-  return "color=c=" + colour + ":s=" + std::to_string(width) + "x" + std::to_string(height) +
-         ":r=25:d=" + std::to_string(seconds);
-}
+using q7test::MakeMovie;
+using q7test::Solid;
 
 // A clip of two colours one after the other.
 inline std::string TwoColours(const std::string& first, const std::string& second, double seconds) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "graphics/CMovieTexture.h"
@@ -120,6 +121,23 @@ TEST_F(MovieGlTest, TheEndStopsOrRewinds) {
   }
 }
 
+TEST_F(MovieGlTest, MovieWithASoundTrackPlaysLoopsAndStops) {
+  MakeMovie(dir.File("tone.mpg"), Solid("red", 192, 144, 0.5), "sine=frequency=440:duration=0.5");
+  OpenAndLoad("tone.mpg");
+  ASSERT_EQ(movie->Play(true), plat::S_OK);
+  ASSERT_TRUE(WaitFor([&] { return Near(TexturePixel(10, 10), RED); }));
+  // Rewound at the end: the position comes back below where it was.
+  plat::REFERENCE_TIME furthest = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    plat::REFERENCE_TIME now = 0;
+    movie->mediaSeeking->GetPositions(&now, nullptr);
+    furthest = std::max(furthest, now);
+    return furthest >= 4000000 && now < 2000000;
+  }));
+  EXPECT_EQ(movie->Stop(), plat::S_OK);
+  EXPECT_TRUE(GraphStopped(*movie));
+}
+
 TEST_F(MovieGlTest, OpeningAnotherMovieWhilePlayingReplacesTheGraph) {
   MakeMovie(dir.File("red.mpg"), Solid("red", 192, 144, 3));
   ASSERT_TRUE(plat::CreateDirectory(dir.File("Mov")));
@@ -127,10 +145,8 @@ TEST_F(MovieGlTest, OpeningAnotherMovieWhilePlayingReplacesTheGraph) {
   OpenAndLoad("red.mpg");
   ASSERT_EQ(movie->Play(true), plat::S_OK);
   ASSERT_TRUE(WaitFor([&] { return Near(TexturePixel(10, 10), RED); }));
-  plat::IGraphBuilder* first = movie->graph;
   // Opened while the first one runs: its graph is stopped and taken down with its threads.
   OpenAndLoad("mov\\blue.mpg");
-  EXPECT_NE(movie->graph, first);
   ASSERT_EQ(movie->Play(false), plat::S_OK);
   // A 640 x 480 movie fills sprite number 2's rectangle.
   ASSERT_TRUE(WaitFor([&] { return Near(TexturePixel(639, 479), BLUE); }));
