@@ -1,7 +1,5 @@
 #include "screens/CChrSelectATaskShared.h"
 
-#include <bit>
-
 #include "core/CTaskController.h"
 #include "core/FrameArgs.h"
 #include "core/Priorities.h"
@@ -18,10 +16,10 @@ BgObjectDesc SkyDome(int32_t id, int32_t xfileSlot, float y) {
   BgObjectDesc desc{};
   desc.word[0] = static_cast<int32_t>(BgObjectKind::SkyDome);
   desc.word[1] = xfileSlot;
-  desc.word[2] = std::bit_cast<int32_t>(0.0f);
-  desc.word[3] = std::bit_cast<int32_t>(y);
-  desc.word[4] = std::bit_cast<int32_t>(0.0f);
-  for (int n = 8; n <= 10; ++n) desc.word[n] = std::bit_cast<int32_t>(1.0f);
+  desc.SetF(2, 0.0f);
+  desc.SetF(3, y);
+  desc.SetF(4, 0.0f);
+  for (int n = 8; n <= 10; ++n) desc.SetF(n, 1.0f);
   desc.word[12] = id;
   return desc;
 }
@@ -38,21 +36,11 @@ void DeleteSelectPieces(FrameArgs* args, bool withEnemy) {
   args->controller->DeleteTasks(PRI_PLAYER_SHOT);
 }
 
-bool SelectKeyPressed(KeyBits keyWord, KeyBits bit, uint8_t& latch) {
-  if (!(keyWord & bit)) {
-    latch = 0;
-    return false;
-  }
-  if (latch) return false;
-  latch = 1;
-  return true;
-}
-
 SelectDecision StepSelectDecision(KeyBits keyWord, int32_t stateFrames, uint8_t* latches) {
   SelectDecision decision;
   if (stateFrames <= SELECT_KEY_DELAY) return decision;
-  decision.decide = SelectKeyPressed(keyWord, KEY_SHOT_FRONT, latches[2]);
-  decision.cancel = SelectKeyPressed(keyWord, KEY_SHOT_REAR, latches[3]);
+  decision.decide = KeyPressed(keyWord, KEY_SHOT_FRONT, latches[2]);
+  decision.cancel = KeyPressed(keyWord, KEY_SHOT_REAR, latches[3]);
   return decision;
 }
 
@@ -63,8 +51,8 @@ CBgTask* CreateSelectBackground(FrameArgs* args) {
   bg->AddObject(args, SkyDome(1, 2, 0.0f));
   BgObjectDesc scroll{};
   scroll.word[0] = 1;
-  scroll.word[1] = std::bit_cast<int32_t>(SKY_SCROLL_U);
-  scroll.word[2] = std::bit_cast<int32_t>(0.0f);
+  scroll.SetF(1, SKY_SCROLL_U);
+  scroll.SetF(2, 0.0f);
   bg->SetObjectPair(args, scroll);
 
   bg->QueueEyeMove(0.0f, 1.0f, -0.001f, 0);

@@ -1,9 +1,10 @@
 #pragma once
-// What the character select and the stage select share: the press latch and the wandering
-// background.
+// What the character select and the stage select share: their pieces, the cursor and decision
+// keys, and the wandering background.
 #include <cstdint>
 
 #include "core/Ckeyinput.h"
+#include "screens/PressLatch.h"
 #include "sound/CSoundManager.h"
 
 class CBgTask;
@@ -37,22 +38,18 @@ CCharTask* SpawnSelectPiece(FrameArgs* args, const SelectPiece& piece, int32_t k
 // PRI_ENEMY too when withEnemy.
 void DeleteSelectPieces(FrameArgs* args, bool withEnemy);
 
-// True once per press: the key acts when its bit is set and its latch clear, and sets the latch;
-// a frame without the bit clears it.
-bool SelectKeyPressed(KeyBits keyWord, KeyBits bit, uint8_t& latch);
-
 // The cursor keys of a choice of count entries: previous and next move the cursor with the cursor
 // effect, each followed by show; the cursor then wraps round, again followed by show. Latches 0
 // and 1 belong to previous and next.
 template <class Show>
 void StepSelectCursor(KeyBits keyWord, KeyBits previous, KeyBits next, int32_t count, int32_t& cursor,
                       uint8_t* latches, CSoundManager& sound, Show show) {
-  if (SelectKeyPressed(keyWord, previous, latches[0])) {
+  if (KeyPressed(keyWord, previous, latches[0])) {
     --cursor;
     sound.RequestEffect(SELECT_CURSOR_EFFECT);
     show();
   }
-  if (SelectKeyPressed(keyWord, next, latches[1])) {
+  if (KeyPressed(keyWord, next, latches[1])) {
     ++cursor;
     sound.RequestEffect(SELECT_CURSOR_EFFECT);
     show();
