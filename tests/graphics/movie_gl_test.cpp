@@ -75,6 +75,9 @@ class MovieGlTest : public drawtest::GlDrawTest {
 TEST_F(MovieGlTest, PicturesLandUnscaledInTheTopLeftAndArePresented) {
   MakeMovie(dir.File("red.mpg"), Solid("red", 192, 144, 3));
   OpenAndLoad("red.mpg");
+  // The load thread set the flag and ended well.
+  ASSERT_TRUE(WaitFor([&] { return !movie->loadThread->IsRunning(); }));
+  EXPECT_EQ(movie->loadThread->ExitCode(), 0u);
   EXPECT_EQ(movie->playing, 0);
   ASSERT_EQ(movie->Play(false), plat::S_OK);
   EXPECT_EQ(movie->playing, 1);
