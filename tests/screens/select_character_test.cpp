@@ -182,6 +182,29 @@ TEST(CharacterSelect, IntroClearsTheLayersThenEachCursorShowsItsPiecesByKind) {
   EXPECT_EQ(w.effects, std::vector<int32_t>{11});
 }
 
+TEST(CharacterSelect, DrawsTheSkyDomesThenThePanelBelowPortraitsBelowNames) {
+  SelectWorld w(LAST_ID);
+  StartSelect(w, PlayMode::SingleStage);
+  w.Frames(TO_CHOICE);
+  // Both domes in the background's layer, the outer one scrolling.
+  std::vector<const ModelItem*> models;
+  for (const DrawCommand& c : w.cache.layers[0])
+    if (c.kind == DRAW_MODEL) models.push_back(&c.model);
+  ASSERT_EQ(models.size(), 2u);
+  EXPECT_EQ(models[0]->xfileSlot, 0);
+  EXPECT_EQ(models[1]->xfileSlot, 2);
+  EXPECT_FLOAT_EQ(models[1]->scrollU, 0.008f);
+  EXPECT_EQ(models[0]->alpha, 255);
+
+  // Pieces without draw offsets: by layer, the fixed pictures and the panel with its rows, then
+  // portrait, text and cursor of character 0, then its name and the plate on top.
+  const std::vector<std::pair<float, float>> expected = {
+      {320, 240}, {320, 486}, {138, 34}, {88, 8},   {320, 46},  {392, 471}, {484, 471},
+      {588, 471}, {320, 382}, {912, 160}, {732, 100}, {732, 140}, {732, 180}, {-56, 241},
+      {-32, 382}, {636, 100}, {504, 344}, {512, 350}};
+  EXPECT_EQ(w.DrawnPieces(), expected);
+}
+
 // Key words from the first frame of a choice on; the cursor and the frames with a cursor sound.
 struct CursorCase {
   uint32_t unlockFlags;

@@ -90,6 +90,13 @@ TEST(StageSelect, ChoiceStartsOnTheLastStageAndShowsItsPiecesByKind) {
   EXPECT_FLOAT_EQ(w.Find(15)->state.sprite.x, 320);
   EXPECT_FLOAT_EQ(w.Find(5)->state.sprite.x, 308);
   EXPECT_FLOAT_EQ(w.Find(5)->state.sprite.y, 252);
+  // Drawn in that order above the fixed pictures and the icons, without draw offsets.
+  const auto drawn = w.DrawnPieces();
+  ASSERT_EQ(drawn.size(), 17u);
+  EXPECT_EQ(drawn[0], std::pair(320.0f, 240.0f));
+  EXPECT_EQ(drawn[13], std::pair(532.0f, 420.0f));
+  EXPECT_EQ(std::vector(drawn.end() - 3, drawn.end()),
+            (std::vector<std::pair<float, float>>{{448, 420}, {320, 240}, {308, 252}}));
 }
 
 TEST(StageSelect, CursorWrapsRoundTheSixStages) {

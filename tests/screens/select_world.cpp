@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <boost/shared_ptr.hpp>
 #include <span>
 
 #include "core/RunGame.h"
+#include "graphics/CTextureBase.h"
 #include "platform/audio/Audio.h"
 #include "platform/msgbox/MessageBox.h"
 #include "sslib2/VorbisDecoder.h"
@@ -39,10 +41,10 @@ SoundFixture::~SoundFixture() { plat::SetHeadlessAudio(0); }
 std::string SelectCharacters(int last) {
   std::string text;
   for (int id = 0; id <= last; ++id)
-    text +=
-        "def " + std::to_string(id) + " c" + std::to_string(id) + " kind=0 init=@h first=@idle count=4 initial=@idle\n";
+    text += "def " + std::to_string(id) + " c" + std::to_string(id) +
+            " kind=0 tex=5 layer=3 init=@h first=@idle count=4 initial=@idle\n";
   text +=
-      "type idle label=0 script=@h\n"
+      "type idle label=0 size=8,8 off=5,6 sprites=0 script=@h\n"
       "type tofamiliar label=32 script=@h\n"
       "type back label=33 script=@h\n"
       "type hide label=34 script=@h\n"
@@ -51,6 +53,9 @@ std::string SelectCharacters(int last) {
 }
 
 SelectWorld::SelectWorld(int lastCharacter) {
+  auto* texture = new CTexture(&graphic);
+  texture->rects.push_back(plat::RECT{0, 0, 8, 8});
+  graphic.textureSlots[PIECE_TEXTURE_SLOT] = boost::shared_ptr<CTextureBase>(texture);
   std::vector<uint8_t> image;
   std::string error;
   EXPECT_TRUE(AssembleCharacterDataImage(SelectCharacters(lastCharacter), &image, &error)) << error;
@@ -79,6 +84,13 @@ void SelectWorld::Frame(KeyBits keyWord) {
 
 void SelectWorld::Frames(int n, KeyBits keyWord) {
   for (int i = 0; i < n; ++i) Frame(keyWord);
+}
+
+std::vector<std::pair<float, float>> SelectWorld::DrawnPieces() const {
+  std::vector<std::pair<float, float>> places;
+  for (const DrawCommand& c : cache.layers[PIECE_DRAW_LAYER])
+    if (c.kind == DRAW_SPRITE) places.emplace_back(c.sprite.x, c.sprite.y);
+  return places;
 }
 
 std::vector<uint16_t> SelectWorld::IdsAt(int32_t priority) const {

@@ -4,6 +4,7 @@
 // a draw cache; effect requests are collected frame by frame.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CTaskController.h"
@@ -27,8 +28,13 @@ constexpr int32_t TYPE_TO_FAMILIAR = 1;  // label 32
 constexpr int32_t TYPE_BACK = 2;         // label 33
 constexpr int32_t TYPE_HIDE = 3;         // label 34
 
+// Where the fixture's characters draw: one 8 x 8 rectangle of this texture slot, on this layer of
+// the draw cache.
+constexpr uint16_t PIECE_TEXTURE_SLOT = 5;
+constexpr int PIECE_DRAW_LAYER = 3;
+
 // Definitions 0 to last, all of kind 0 (so only an explicit kind keeps them off PRI_ENEMY), each
-// offered the four types above; idle scripts.
+// offered the four types above, whose draw offsets are (5, 6); idle scripts.
 std::string SelectCharacters(int last);
 
 // The one entry of the fixture's "sound.dat" that holds sound (silent, looping); the others are
@@ -57,6 +63,8 @@ class SelectWorld {
   void Frame(KeyBits keyWord = 0);
   void Frames(int n, KeyBits keyWord = 0);
 
+  // The centres of the sprites drawn in the last frame on the pieces' layer, in draw order.
+  std::vector<std::pair<float, float>> DrawnPieces() const;
   // Ids of the characters listed at the priority, in list order.
   std::vector<uint16_t> IdsAt(int32_t priority) const;
   // The first listed character with the id, or nullptr.
