@@ -16,7 +16,9 @@ struct DialogueLine {
 };
 
 // Boss conversations can be skipped and cancelled; the short ones on the way cannot.
-constexpr bool IsSkippableMessage(uint16_t id) { return id == 3 || id == 5 || id == 8 || id == 10 || id == 13 || id == 16; }
+constexpr bool IsSkippableMessage(uint16_t id) {
+  return id == 3 || id == 5 || id == 8 || id == 10 || id == 13 || id == 16;
+}
 
 namespace dialogue {
 

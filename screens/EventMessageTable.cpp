@@ -24,8 +24,8 @@ constexpr float HERO_PORTRAIT_X = -64.0f;
 constexpr float OTHER_PORTRAIT_X = 64.0f;
 constexpr size_t TEXT_CAPACITY = 95;  // bytes a drawn text holds before its terminator
 
-constexpr std::span<const DialogueLine> SCRIPTS[EVENT_MESSAGE_CHARACTERS] = {
-    dialogue::SORA, dialogue::YUNNA, dialogue::ARISA, dialogue::THETA};
+constexpr std::span<const DialogueLine> SCRIPTS[EVENT_MESSAGE_CHARACTERS] = {dialogue::SORA, dialogue::YUNNA,
+                                                                             dialogue::ARISA, dialogue::THETA};
 
 constexpr bool ScriptFits(std::span<const DialogueLine> script) {
   if (FIRST_MESSAGE_RECORD + script.size() > EVENT_MESSAGE_RECORDS) return false;

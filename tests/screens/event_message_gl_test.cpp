@@ -26,7 +26,8 @@ class EventMessageGl : public drawtest::GlDrawTest {
     std::vector<plat::RECT> rects(405, plat::RECT{0, 0, 32, 16});
     InstallTexture(4, 32, 16, std::vector<uint32_t>(32 * 16, 0xFFFFFFFF), rects);
     // The stage's talk picture: sprite 1 a red square of 64 pixels.
-    InstallTexture(27, 64, 64, std::vector<uint32_t>(64 * 64, 0xFFFF0000), {plat::RECT{0, 0, 1, 1}, plat::RECT{0, 0, 64, 64}});
+    InstallTexture(27, 64, 64, std::vector<uint32_t>(64 * 64, 0xFFFF0000),
+                   {plat::RECT{0, 0, 1, 1}, plat::RECT{0, 0, 64, 64}});
     args.status = &status;
     args.keyInput = &keys;
     args.drawCache = cache;
