@@ -84,6 +84,13 @@ void RunDrawPass(FrameArgs& args, CTaskController& controller) {
   controller.ExecuteAll(&args);
 }
 
+void RefillDrawCache(FrameArgs& args, CTaskController& controller, CGraphic& graphic) {
+  graphic.renderLock.Enter();
+  graphic.drawCache->Clear();
+  RunDrawPass(args, controller);
+  graphic.renderLock.Leave();
+}
+
 void ReadGameOptions(GameStatus& status, const std::string& path) {
   status.bglight = ReadOption("bglight", 0, 4, path);
   status.difficulty = ReadOption("difficulty", 0, 2, path);
@@ -181,11 +188,7 @@ int32_t RunGame(CApplication* app) {
         plat::DispatchMessage(&app->msg);
       } else if (app->WaitNextFrame()) {
         RunMovePasses(args, controller, status, app->oddFrame);
-        // Every frame, so that a movie starting during the frame cannot race the draw cache.
-        graphic.renderLock.Enter();
-        graphic.drawCache->Clear();
-        RunDrawPass(args, controller);
-        graphic.renderLock.Leave();
+        RefillDrawCache(args, controller, graphic);
         graphic.afterImageFlags = status.blurCount > 0 ? 1 : 0;
         if (!MoviePlaying(graphic)) {
           if (status.drawhalf && app->oddFrame)

@@ -4,6 +4,7 @@
 #include <string>
 
 class CApplication;
+class CGraphic;
 class CTaskController;
 struct FrameArgs;
 struct GameStatus;
@@ -17,5 +18,8 @@ int32_t RunGame(CApplication* app);
 void RunMovePasses(FrameArgs& args, CTaskController& controller, const GameStatus& status, uint8_t oddFrame);
 // One frame's draw pass: every task's finish step and draw step.
 void RunDrawPass(FrameArgs& args, CTaskController& controller);
+// The draw pass into the emptied draw cache, under the render lock in every frame, so that a movie
+// starting during the frame cannot race the draw cache.
+void RefillDrawCache(FrameArgs& args, CTaskController& controller, CGraphic& graphic);
 // The game options of section "env" into the game status, each cut to the top of its range.
 void ReadGameOptions(GameStatus& status, const std::string& path);

@@ -17,6 +17,7 @@
 #include "core/FrameArgs.h"
 #include "core/Priorities.h"
 #include "core/RunGame.h"
+#include "graphics/CDrawCache.h"
 #include "graphics/CGraphic.h"
 #include "platform/clock/Clock.h"
 #include "platform/gfx/Recording.h"
@@ -104,6 +105,52 @@ TEST_F(FramePassTest, DrawPassDrawsEveryTaskAndDeletesTheDead) {
   EXPECT_EQ(args.doFinish, 1);
   EXPECT_EQ(args.doMove, 0);
   EXPECT_EQ(args.doPass2, 0);
+}
+
+// Whether another thread could take the render lock, and how many commands the cache held, while it drew.
+class LockWatcher : public CTaskControlBase {
+ public:
+  explicit LockWatcher(CGraphic& graphic) : graphic_(graphic) {}
+  void Draw(FrameArgs*) override {
+    std::thread other([this] {
+      otherThreadGotTheLock = graphic_.renderLock.TryEnter();
+      if (otherThreadGotTheLock) graphic_.renderLock.Leave();
+    });
+    other.join();
+    commandsSeen = graphic_.drawCache->layers[1].size();
+    ++draws;
+  }
+  bool otherThreadGotTheLock = true;
+  size_t commandsSeen = 99;
+  int draws = 0;
+
+ private:
+  CGraphic& graphic_;
+};
+
+TEST(RefillDrawCacheTest, DrawPassRunsUnderTheRenderLockIntoAnEmptiedCache) {
+  q7test::ScopedTempDir dir;
+  CGraphic graphic;
+  graphic.drawCache.reset(new CDrawCache(&graphic));
+  CTaskController controller;
+  FrameArgs args;
+  args.controller = &controller;
+  auto* watcher = new LockWatcher(graphic);
+  controller.AddTask(PRI_HUD, watcher);
+  for (int frame = 0; frame < 2; ++frame) {
+    graphic.drawCache->layers[1].assign(3, DrawCommand{});  // left from the frame before
+    RefillDrawCache(args, controller, graphic);
+    EXPECT_FALSE(watcher->otherThreadGotTheLock) << frame;
+    EXPECT_EQ(watcher->commandsSeen, 0u) << frame;
+  }
+  EXPECT_EQ(watcher->draws, 2);
+  // Released afterwards.
+  bool free = false;
+  std::thread([&] {
+    free = graphic.renderLock.TryEnter();
+    if (free) graphic.renderLock.Leave();
+  }).join();
+  EXPECT_TRUE(free);
 }
 
 TEST(GameOptionsTest, CutToTheTopWithoutLowerBound) {

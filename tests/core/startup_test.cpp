@@ -4,7 +4,9 @@
 
 #include "core/CApplication.h"
 #include "core/StartupDialog.h"
+#include "core/WinMain.h"
 #include "platform/dialog/FakeDialog.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -112,6 +114,19 @@ TEST_F(StartupDialogTest, UnansweredDialogReportsFailure) {
   EXPECT_EQ(Run([](plat::FakeDialog&) {}), -1);
   plat::UseUnavailableDialogs();
   EXPECT_EQ(plat::DialogBoxParam(StartupDialogTemplate(), StartupDialogProc, 0), -1);
+}
+
+TEST(WinMainTest, LogIsStartedAfreshAndCancelEndsWithTheGoodbye) {
+  q7test::ScopedTempDir dir;
+  q7test::WriteFile("KST2.LOG", "a line of the previous run\r\n");
+  plat::UseFakeDialogs([](plat::FakeDialog& d) { d.Click(IDC_CANCEL); });
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+  plat::UseGtkDialogs();
+  EXPECT_EQ(theApp, nullptr);
+  EXPECT_EQ(q7test::ReadFile("KST2.LOG"),
+            "[LOGFILE INIT]\r\n"
+            "起動します\r\n"
+            "KESTRIVO2を終了します。また、あそんでね。\r\n");
 }
 
 }  // namespace
