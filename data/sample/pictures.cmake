@@ -1,5 +1,5 @@
-# The pictures and rect files of every scene, drawn by samplepics, and the X-file meshes, made by
-# samplemeshes.
+# The pictures and rect files of every scene, drawn by samplepics, and the X-file meshes with their
+# palette pictures, made by samplemeshes.
 set(q7_picture_names
   arisa0 arisa0_bo chrsel_g chse_ari chse_sora chse_the chse_yun end_arisa end_sora end_theta end_yunna
   f00_wisp f01_val f02_dry lensf0 s_clear0 s_clear1 sora0 sora0_bo st6_tlk_b2 stsel_1 stsel_2 stsel_g
@@ -29,7 +29,7 @@ set(q7_meshes "")
 foreach(name chsel_x0 chsel_x1 stsel_x0 stsel_x1 Lensflare00 Lensflare01 moon0 manawood st1_glb0 st1_glb1
              st1_glb2 st2_city st2_glb0 st2_glb1 st2_glb2 st2_glb3 st3_glb0 st3_glb1 st3_glb2 st3_glb3
              st4_glb0 st4_glb1 st5_bg1 st5_glb0 st6_daiza st6_glb0)
-  list(APPEND q7_meshes ${Q7_GAME_DIR}/${name}.x)
+  list(APPEND q7_meshes ${Q7_GAME_DIR}/${name}.x ${Q7_GAME_DIR}/${name}_pal.png)
 endforeach()
 add_custom_command(
   OUTPUT ${q7_meshes}

@@ -235,6 +235,7 @@ void ExpectSceneLoads(const SceneFiles& scene) {
       }
       rectsBySlot[load.slot] = rects.size();
     }
+    rectsBySlot[1] = 3;  // the movie texture: sprite 0 a small movie, 2 a full-screen one
     for (const std::string& mesh : scene.meshes) {
       plat::gfx::MeshData data;
       ASSERT_TRUE(plat::gfx::ParseXFileText(GameFile(mesh), data)) << mesh;
@@ -269,10 +270,11 @@ TEST_F(SampleDataTest, TitleHoldsItsMenuPicturesAndTheMovieStarter) {
   for (uint32_t id = 23; id <= 74; ++id) ExpectKind(data, {id}, 0);
   ExpectKind(data, {87, 88}, 0);
   for (uint32_t id : {16, 17, 20, 21, 22}) EXPECT_GT(data.definitions[id].speed, 0.0f) << id;
-  // 85 opens the opening movie (index 14) and starts it.
+  // 85 opens the opening movie (index 14) and plays it in a loop: a movie that ends without being
+  // stopped would keep the main loop from drawing.
   const CharDefinition& movie = data.definitions[85];
   EXPECT_TRUE(Runs(data, movie.initEntry, 82, 14));
-  EXPECT_TRUE(Runs(data, movie.initEntry, 83, 0));
+  EXPECT_TRUE(Runs(data, movie.initEntry, 83, 1));
 }
 
 TEST_F(SampleDataTest, SelectScreensAndEndingHoldTheirIdsAndLabels) {

@@ -91,6 +91,32 @@ void XAddGround(XMeshDesc& mesh, float width, float depth, int cellsX, int cells
 XMaterialDesc XColour(float r, float g, float b, float a) {
   XMaterialDesc m;
   m.diffuse = {r, g, b, a};
-  m.emissive = {r * 0.5f, g * 0.5f, b * 0.5f};
   return m;
+}
+
+std::vector<uint32_t> XUsePalette(XMeshDesc& mesh, const std::string& texture, uint32_t* width) {
+  constexpr uint32_t BAND = 8;
+  const auto colours = static_cast<uint32_t>(mesh.materials.size());
+  *width = BAND;
+  while (*width < BAND * colours) *width *= 2;
+  std::vector<uint32_t> pixels(static_cast<size_t>(*width) * BAND, 0xFF000000u);
+  const auto channel = [](float f) { return static_cast<uint32_t>(std::fmin(std::fmax(f, 0.0f), 1.0f) * 255.0f + 0.5f); };
+  for (uint32_t m = 0; m < colours; ++m) {
+    const XMaterialDesc& material = mesh.materials[m];
+    const uint32_t argb = channel(material.diffuse[3]) << 24 | channel(material.diffuse[0]) << 16 |
+                          channel(material.diffuse[1]) << 8 | channel(material.diffuse[2]);
+    for (uint32_t y = 0; y < BAND; ++y)
+      for (uint32_t x = m * BAND; x < (m + 1) * BAND; ++x) pixels[static_cast<size_t>(y) * *width + x] = argb;
+  }
+  mesh.uvs.assign(mesh.positions.size(), {0.0f, 0.5f});
+  for (size_t face = 0; face < mesh.faces.size(); ++face) {
+    const float u = (static_cast<float>(mesh.faceMaterials[face] * BAND) + BAND / 2.0f) / static_cast<float>(*width);
+    for (uint32_t vertex : mesh.faces[face]) mesh.uvs[vertex] = {u, 0.5f};
+    mesh.faceMaterials[face] = 0;
+  }
+  XMaterialDesc white;
+  white.hasTexture = true;
+  white.texture = texture;
+  mesh.materials = {white};
+  return pixels;
 }

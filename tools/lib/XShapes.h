@@ -3,6 +3,7 @@
 // (clockwise as seen from the front, flat normals), one material per quad.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/lib/XFileWriter.h"
@@ -23,5 +24,11 @@ void XAddDisc(XMeshDesc& mesh, float radius, int segments, uint32_t material);
 // -depth/2..depth/2 in z, materials 0 and 1 in a checker pattern.
 void XAddGround(XMeshDesc& mesh, float width, float depth, int cellsX, int cellsZ);
 
-// A material of one colour that shows the same lit or unlit (emissive half of it).
+// A material of one colour.
 XMaterialDesc XColour(float r, float g, float b, float a = 1.0f);
+
+// Turns the mesh's materials into one white material textured with a palette picture (a band of
+// 8 x 8 texels per former material), so that the colours show with lighting on or off; each quad
+// gets the texture coordinates of its colour's band. Returns the palette's pixels (0xAARRGGBB,
+// width x 8) for the picture `texture` that the material now names.
+std::vector<uint32_t> XUsePalette(XMeshDesc& mesh, const std::string& texture, uint32_t* width);

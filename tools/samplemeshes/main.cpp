@@ -1,8 +1,10 @@
 // samplemeshes DIR: writes every X file of the sample data set into DIR: sky domes, grounds that
-// tile along the depth axis (20 units deep), scenery of boxes, the lens-flare discs and a moon.
+// tile along the depth axis (20 units deep), scenery of boxes, the lens-flare discs and a moon;
+// each mesh takes its colours from a palette picture of its own, <mesh>_pal.png.
 #include <cstdio>
 #include <string>
 
+#include "tools/lib/PngWriter.h"
 #include "tools/lib/XShapes.h"
 
 namespace {
@@ -111,7 +113,12 @@ int main(int argc, char** argv) {
       {"Lensflare01.x", Disc({1.0f, 0.6f, 0.8f})},
   };
   for (const auto& file : files) {
-    if (!WriteXFileText(dir + "/" + file.name, file.mesh)) {
+    XMeshDesc mesh = file.mesh;
+    const std::string name = file.name;
+    const std::string palette = name.substr(0, name.size() - 2) + "_pal.png";
+    uint32_t width = 0;
+    const std::vector<uint32_t> pixels = XUsePalette(mesh, palette, &width);
+    if (!WriteXFileText(dir + "/" + name, mesh) || !WritePng(dir + "/" + palette, width, 8, pixels, true)) {
       std::fprintf(stderr, "samplemeshes: cannot write %s/%s\n", dir.c_str(), file.name);
       return 1;
     }

@@ -54,7 +54,7 @@ bool WritePortraitSheet(const std::string& dir, int character, const std::string
   sheet.Add(1, 256, 320, [=](Canvas& c, int x, int y, int w, int h) {
     c.Gradient(x, y, w, h, colour, 0x00000000u);
     ShipLook(0xFFE0E0F0u, colour, 0)(c, x + 32, y + 80, w - 64, h / 3);
-    c.TextCentred(x, y + h - 64, w, 48, CHARACTER_NAMES[character], WHITE, 5);
+    c.TextCentred(x, y + 8, w, 48, CHARACTER_NAMES[character], WHITE, 5);
   });
   const char* texts[] = {"QUICK SHOTS\nSTEADY FLIGHT", "SLOW HEAVY SHOTS\nWIDE SPREAD", "QUICK SHOTS\nSHARP TURNS",
                          "THE HIDDEN PILOT\nFLIES LIKE ARISA"};
