@@ -62,6 +62,7 @@ SelectWorld::SelectWorld(int lastCharacter) {
   EXPECT_TRUE(data.Parse(std::span<const uint8_t>(image.data(), image.size())));
   status.playbgm = 1;
   args.controller = &controller;
+  args.app = &app;
   args.charData = &data;
   args.drawCache = &cache;
   args.graphic = &graphic;

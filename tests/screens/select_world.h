@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CApplication.h"
 #include "core/CTaskController.h"
 #include "core/Ckeyinput.h"
 #include "core/FrameArgs.h"
@@ -75,6 +76,7 @@ class SelectWorld {
   q7test::ScopedTempDir dir;
   SoundFixture soundFixture;
   CTaskController controller;
+  CApplication app;
   CCharacterData data;
   GameStatus status;
   Ckeyinput keys;
