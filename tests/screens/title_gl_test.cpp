@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/RunGame.h"
+#include "graphics/CMovieTexture.h"
+#include "platform/fs/Fs.h"
+#include "platform/msgbox/MessageBox.h"
 #include "screens/CTitleTask.h"
 #include "tests/graphics/GlDrawFixture.h"
+#include "tests/graphics/movie_fixtures.h"
 #include "tests/screens/title_world.h"
 #include "tools/lib/PngWriter.h"
 #include "tools/lib/RectWriter.h"
@@ -22,6 +26,7 @@ class TitleGlTest : public drawtest::GlDrawTest {
  protected:
   void SetUp() override {
     drawtest::GlDrawTest::SetUp();
+    plat::SetMessageBoxMode(plat::MessageBoxMode::Record);
     // Three 16 x 16 squares side by side: plain, lit, and the one glyph of every text.
     std::vector<uint32_t> pixels(48 * 16);
     for (uint32_t y = 0; y < 16; ++y)
@@ -62,6 +67,24 @@ TEST_F(TitleGlTest, TheCursorLightsOneItemOfTheColumn) {
   Frame(KEY_DOWN);
   EXPECT_THAT(Pixel(528, 348), RgbNear(PLAIN_RGB, 2));
   EXPECT_THAT(Pixel(528, 388), RgbNear(LIT_RGB, 2)) << "down skips the locked row";
+}
+
+// The second visit of a run plays the opening movie; the menu appears once the movie has loaded.
+TEST_F(TitleGlTest, TheMenuComesOnceTheOpeningMovieHasLoaded) {
+  ASSERT_TRUE(plat::CreateDirectory(world.dir.File("mov")));
+  movietest::MakeMovie(world.dir.File("mov/op.mpg"), movietest::Solid("red", 192, 144, 1));
+  CMovieTexture* movie = world.InstallMovie();
+  world.status.titleEntryCount = 0;
+  auto* title = world.Add(new CTitleTask(TitleParams{}, &world.args), PRI_HUD);
+  for (int i = 0; i < 2; ++i) Frame();
+  ASSERT_TRUE(movietest::WaitFor([&] {
+    Frame();
+    return title->state == &CTitleTask::RunMenu;
+  })) << q7test::ReadFile(world.dir.File("KST2.LOG"));
+  EXPECT_EQ(movie->loaded, 1);
+  EXPECT_EQ(movie->path, "mov\\op.mpg");
+  Frame();
+  EXPECT_THAT(Pixel(528, 348), RgbNear(LIT_RGB, 2)) << "game start chosen";
 }
 
 }  // namespace

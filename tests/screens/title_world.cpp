@@ -45,8 +45,8 @@ TitleWorld::TitleWorld(const std::string& settings) : OverlayWorld(TitleData()) 
 }
 
 CMovieTexture* TitleWorld::InstallMovie() {
-  auto* movie = new CMovieTexture(&graphic);
-  graphic.textureSlots[TEX_MOVTEX] = boost::shared_ptr<CTextureBase>(movie);
+  auto* movie = new CMovieTexture(args.graphic);
+  args.graphic->textureSlots[TEX_MOVTEX] = boost::shared_ptr<CTextureBase>(movie);
   return movie;
 }
 

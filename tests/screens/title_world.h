@@ -29,7 +29,8 @@ class TitleWorld : public overlaytest::OverlayWorld {
   // settings: the text of q7env.ini in the current directory; empty for no file.
   explicit TitleWorld(const std::string& settings = "");
 
-  // Puts a movie texture into slot 1 (made now, so it reads the settings file).
+  // Puts a movie texture into slot 1 of the graphic the tasks see (made now, so it reads the
+  // settings file).
   CMovieTexture* InstallMovie();
   // A finished game unlocks the stage select.
   void Unlock();
