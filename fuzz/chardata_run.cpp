@@ -9,13 +9,18 @@
 
 #include "core/CApplication.h"
 #include "core/CTaskController.h"
+#include "core/Ckeyinput.h"
 #include "core/FrameArgs.h"
 #include "graphics/CGraphic.h"
+#include "platform/audio/Audio.h"
 #include "platform/msgbox/MessageBox.h"
 #include "scenes/GameStatus.h"
+#include "score/CScoreData.h"
+#include "sound/CSoundManager.h"
 #include "stage/chars/CCharTask.h"
 #include "stage/chars/CharKind.h"
 #include "stage/data/CCharacterData.h"
+#include "stage/data/CStageData.h"
 #include "stage/data/GameDataError.h"
 
 namespace {
@@ -26,18 +31,28 @@ struct GameDataFailure {};
 
 [[noreturn]] void ThrowFailure(const char*, uint64_t) { throw GameDataFailure{}; }
 
-// Once: a working directory for the log, boxes recorded instead of shown, errors thrown.
-CApplication& Setup() {
-  static CApplication* app = [] {
+// The objects of the run function that outlive a frame, as the game's main loop has them.
+struct Run {
+  CApplication app;
+  CSoundManager sound{nullptr};
+  Ckeyinput keyInput;
+  CScoreData scoreData;
+  CStageData stageData;
+};
+
+// Once: a working directory for the log, boxes recorded instead of shown, no audio output, errors thrown.
+Run& Setup() {
+  static Run* run = [] {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("q7fuzz-chardata-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     fs::current_path(dir);
     plat::SetMessageBoxMode(plat::MessageBoxMode::Record);
+    plat::SetHeadlessAudio(22050);
     SetGameDataErrorHandler(ThrowFailure);
-    return new CApplication;
+    return new Run;
   }();
-  return *app;
+  return *run;
 }
 
 void RunPass(CTaskController& controller, FrameArgs& args, uint8_t move, uint8_t pass2, uint8_t finish) {
@@ -51,8 +66,10 @@ void RunPass(CTaskController& controller, FrameArgs& args, uint8_t move, uint8_t
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CApplication& app = Setup();
+  Run& run = Setup();
+  CApplication& app = run.app;
   app.quitRequested = 0;
+  run.sound.ClearRequests();
   plat::ClearRecordedMessageBoxes();
   CCharacterData chars;
   if (!chars.Parse(std::span<const uint8_t>(data, size)) || chars.definitions.empty()) return 0;
@@ -64,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   args.app = &app;
   args.charData = &chars;
   args.graphic = &graphic;
+  args.keyInput = &run.keyInput;
+  args.sound = &run.sound;
+  args.scoreData = &run.scoreData;
+  args.stageData = &run.stageData;
   args.status = &status;
   try {
     CCharTask root(BuildSpawnRecord(chars, 0, 320.0f, 240.0f, 0, 0.0f, -1.0f, nullptr, true), &args);
