@@ -1,4 +1,6 @@
 // The title's main menu: items, cursor, decisions and the attract demo.
+#include <iterator>
+
 #include "core/CApplication.h"
 #include "core/CTaskController.h"
 #include "core/Ckeyinput.h"
@@ -58,7 +60,7 @@ struct DemoRow {
   int32_t familiar;
 };
 constexpr DemoRow DEMO_ROWS[] = {{0, 0, 0}, {1, 2, 2}, {2, 0, 2}};
-constexpr int32_t DEMO_COUNT = 3;
+constexpr int32_t DEMO_COUNT = static_cast<int32_t>(std::size(DEMO_ROWS));
 
 bool Unlocked(FrameArgs* args) { return args->scoreData->IsUnlocked(); }
 
