@@ -1,6 +1,7 @@
 // samplemeshes DIR: writes every X file of the sample data set into DIR: sky domes, grounds that
 // tile along the depth axis (20 units deep), scenery of boxes, the lens-flare discs and a moon;
 // each mesh takes its colours from a palette picture of its own, <mesh>_pal.png.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -38,7 +39,9 @@ XMeshDesc Scenery(Rgb colour, float base, float height, int count, bool withGrou
   XMeshDesc mesh;
   mesh.materials = {XColour(colour.r, colour.g, colour.b), XColour(colour.r * 0.5f, colour.g * 0.5f, colour.b * 0.5f)};
   for (int i = 0; i < count; ++i) {
-    const float x = static_cast<float>((i * 37) % 80 - 40) + (i % 2 ? 4.0f : -4.0f);
+    // Spread over x -40..40 but clear of the camera's lane (|x| < 12).
+    float x = static_cast<float>((i * 37) % 80 - 40) + (i % 2 ? 4.0f : -4.0f);
+    if (std::fabs(x) < 12.0f) x = x < 0.0f ? x - 12.0f : x + 12.0f;
     const float z = static_cast<float>((i * 13) % 20 - 10);
     const float w = 1.5f + static_cast<float>(i % 3);
     const float h = height * (0.5f + 0.25f * static_cast<float>(i % 3));

@@ -71,9 +71,12 @@ bool WriteTitleSheet(const std::string& dir) {
 // "end_kyotu.rct").
 bool WriteEndingSheet(const std::string& dir, const std::string& png, int character, const std::string& rct) {
   SheetBuilder sheet(1024, 3);
-  sheet.Add(1, 512, 384,
-            PictureLook(std::string(CHARACTER_NAMES[character]) + "\nTHE END", CHARACTER_COLOURS[character],
-                        0xFF101020u, WHITE));
+  // The words of sprite 2 stop over the left half of the picture (x 112..368 on the screen), so
+  // the picture's own text keeps to its right.
+  sheet.Add(1, 512, 384, [character](Canvas& c, int x, int y, int w, int h) {
+    PictureLook("", CHARACTER_COLOURS[character], 0xFF101020u, WHITE)(c, x, y, w, h);
+    c.TextCentred(x + 320, y + 40, 180, h - 80, std::string(CHARACTER_NAMES[character]) + "\n\nTHE\nEND", WHITE, 5);
+  });
   sheet.Add(2, 256, 512, [](Canvas& c, int x, int y, int w, int h) {
     c.Fill(x, y, w, h, CLEAR);
     c.TextCentred(x, y, w, h, "THANK YOU\nFOR PLAYING\n\n\nSAMPLE DATA\nSET\n\n\nPRESS CANCEL", WHITE, 3);
