@@ -356,7 +356,11 @@ TEST_F(SampleDataTest, StagesHoldPlayersFamiliarsGemsAndWhatTheirTimelinesSpawn)
       EXPECT_TRUE(Reaches(data, entry, 128));
       EXPECT_GT(d.speed, 0.0f);
     }
-    for (uint32_t familiar : {10, 9, 43, 40, 53}) EXPECT_GT(data.definitions[familiar].typeCount, 0) << familiar;
+    // Familiars join the player's child list (opcode 56), or its charge labels would not reach them.
+    for (uint32_t familiar : {10, 9, 43, 40, 53}) {
+      EXPECT_TRUE(Runs(data, data.definitions[familiar].initEntry, 56, 0)) << familiar;
+      for (int32_t label : {25, 26, 27}) EXPECT_GE(TypeWithLabel(data, familiar, label), 0) << familiar;
+    }
     ExpectKind(data, {85, 84, 83, 82, 81, 87}, 7);
     EXPECT_TRUE(std::set<uint16_t>({0, 4, 6, 8}).count(data.definitions[69].kind));
 
