@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "graphics/CTextureBase.h"
+#include "platform/clock/Clock.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/XFileText.h"
+#include "platform/text/Text.h"
 #include "stage/data/CCharacterData.h"
 #include "stage/data/CStageData.h"
 #include "tests/support/TempDir.h"
@@ -398,6 +400,33 @@ TEST_F(SampleDataTest, StagesHoldPlayersFamiliarsGemsAndWhatTheirTimelinesSpawn)
     // About a minute of waves before the boss.
     EXPECT_GE(stage.commands[stage.commands.size() - 2].frame, 60u * 62u);
   }
+}
+
+// The game in a copy of the game folder, without a display (so with the default settings and no
+// start-up dialog): the first title waits 420 frames, then the attract demo plays the first stage.
+TEST(SamplePlayTest, AttractDemoPlaysTheFirstStageWithoutADataError) {
+  q7test::ScopedTempDir folder;
+  std::filesystem::copy(Q7_GAME_DIR, folder.path(), std::filesystem::copy_options::recursive);
+  const std::string run = "cd '" + folder.path() +
+                          "' && (env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy Q7_MSGBOX=record "
+                          "./Q7System >stdout.txt 2>stderr.txt & echo $! >pid.txt; wait $!; echo $? >rc.txt) &";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  const auto logHas = [&](const char* line) { return q7test::ReadFile(folder.File("KST2.LOG")).find(line) != std::string::npos; };
+  // X-file slot 3 is loaded by the stage lists only.
+  const char* stageLoaded = "XFileオブジェクト 3 の作成に成功しました";
+  for (int i = 0; i < 1200 && !logHas(stageLoaded) && q7test::ReadFile(folder.File("rc.txt")).empty(); ++i)
+    plat::Sleep(50);
+  ASSERT_TRUE(logHas(stageLoaded)) << q7test::ReadFile(folder.File("stderr.txt"));
+  plat::Sleep(8000);  // the player enters, the first waves come and fire
+  EXPECT_TRUE(q7test::ReadFile(folder.File("rc.txt")).empty()) << "the game ended during the demo";
+  ASSERT_EQ(std::system(("kill -TERM $(cat '" + folder.File("pid.txt") + "')").c_str()), 0);
+  std::string rc;
+  for (int i = 0; i < 400 && rc.empty(); ++i, plat::Sleep(50)) rc = q7test::ReadFile(folder.File("rc.txt"));
+  EXPECT_EQ(rc, "0\n");
+  EXPECT_FALSE(logHas("ゲームデータの範囲外を参照しました"));
+  const std::string errors = q7test::ReadFile(folder.File("stderr.txt"));
+  for (const char* caption : {"データエラー", "内部エラー", "TEXCREATE"})
+    EXPECT_EQ(errors.find(plat::Cp932ToUtf8(caption)), std::string::npos) << errors;
 }
 
 }  // namespace
