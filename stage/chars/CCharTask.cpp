@@ -24,6 +24,25 @@ constexpr int HIT_EFFECT_SLOT = 14;
 constexpr int32_t GEM_GAUGE_MAX = 65535;
 constexpr int32_t COMBO_TIMER_START = 180;
 
+// Init blocks run inside the constructor of every character a spawning instruction makes, so an
+// init block that spawns runs others inside itself. Nested init blocks share one instruction budget
+// and their depth is bounded: data whose init blocks keep spawning ends in the game-data error
+// instead of exhausting the stack.
+constexpr int32_t INIT_NESTING_CAP = 32;
+thread_local int32_t initNesting = 0;
+thread_local int32_t initExecuted = 0;
+
+class InitBlockScope {
+ public:
+  explicit InitBlockScope(int32_t pc) {
+    if (initNesting == INIT_NESTING_CAP) GameDataError("init block nesting", static_cast<uint32_t>(pc));
+    if (initNesting++ == 0) initExecuted = 0;
+  }
+  ~InitBlockScope() { --initNesting; }
+  InitBlockScope(const InitBlockScope&) = delete;
+  InitBlockScope& operator=(const InitBlockScope&) = delete;
+};
+
 uint16_t SpriteOf(const CharType& type, int32_t frame) {
   if (frame < 0 || frame >= CHARTYPE_SPRITE_COUNT) GameDataError("CharType.sprites", static_cast<uint32_t>(frame));
   return type.sprites[frame];
@@ -72,8 +91,9 @@ void CCharTask::Init(const CharState& record) {
 void CCharTask::Start(FrameArgs* args) {
   const CCharacterData& data = *args->charData;
   state.pc = Definition(args).initEntry;
-  for (int32_t executed = 0;; ++executed) {
-    if (executed == SCRIPT_INSTRUCTION_CAP) GameDataError("init block", static_cast<uint32_t>(state.pc));
+  InitBlockScope scope(state.pc);
+  for (;; ++initExecuted) {
+    if (initExecuted >= SCRIPT_INSTRUCTION_CAP) GameDataError("init block", static_cast<uint32_t>(state.pc));
     bool halt = data.Instruction(static_cast<uint32_t>(state.pc)).opcode == 0;
     ExecuteInstruction(args);
     if (halt) break;

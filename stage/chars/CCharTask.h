@@ -238,5 +238,6 @@ class CCharTask : public CTaskControlBase {
 // The first task of the player layer as a character, or nullptr.
 CCharTask* FindPlayer(FrameArgs* args);
 
-// Most instructions one frame or one init block may run before the script counts as broken.
+// Most instructions one frame, or one init block with the init blocks it runs by spawning, may run
+// before the script counts as broken.
 constexpr int32_t SCRIPT_INSTRUCTION_CAP = 100000;

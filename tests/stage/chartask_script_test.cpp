@@ -201,6 +201,8 @@ TEST(CharScript, BrokenScriptsAreTheGameDataError) {
       {"jump outside the code", "  Jump 999\n", "  Halt\n", "ScriptInstruction"},
       {"frame that never ends", "  BlockBegin\nloop:\n  Jump @loop\n", "  Halt\n", "script frame"},
       {"init block that never halts", "  Halt\n", "self:\n  Jump @self\n", "init block"},
+      {"init block that spawns its own kind", "  Halt\n", "  Spawn @c 0.0 0.0 0 0.0 -1 0.0\n  Halt\n",
+       "init block nesting"},
   };
   for (const Case& c : cases) {
     CharWorld world(OneCharacter(c.script, c.init));
@@ -211,6 +213,28 @@ TEST(CharScript, BrokenScriptsAreTheGameDataError) {
     } catch (const GameDataFailure& failure) {
       EXPECT_EQ(failure.table, c.table) << c.what;
     }
+  }
+}
+
+TEST(CharScript, InitBlocksRunBySpawningShareTheInitBudget) {
+  // 5000 spawns cost the outer init block 10000 instructions, each inner one 21 more: 115000 in all.
+  const auto world = [](int spawns) {
+    return "def c hp=1 init=@outer initial=@t\n"
+           "def d hp=1 init=@inner initial=@t\n"
+           "type t script=@run flags=0x09\n"
+           "outer:\n  LoopBegin " + std::to_string(spawns) + "\n  Spawn @d 0.0 0.0 0 0.0 -1 0.0\n  LoopEnd\n  Halt\n"
+           "inner:\n  LoopBegin 10\n  Nop\n  LoopEnd\n  Halt\n"
+           "run:\n  Halt\n";
+  };
+  CharWorld few(world(100));
+  few.Spawn(0);
+  EXPECT_EQ(few.controller.tasks.size(), 101u);
+  CharWorld many(world(5000));
+  try {
+    many.Spawn(0);
+    ADD_FAILURE() << "the init blocks ran on";
+  } catch (const GameDataFailure& failure) {
+    EXPECT_EQ(failure.table, "init block");
   }
 }
 
