@@ -242,6 +242,12 @@ void ExpectSceneLoads(const SceneFiles& scene) {
       plat::gfx::MeshData data;
       ASSERT_TRUE(plat::gfx::ParseXFileText(GameFile(mesh), data)) << mesh;
       EXPECT_FALSE(data.indices.empty()) << mesh;
+      for (const plat::gfx::MeshMaterial& material : data.materials) {
+        if (!material.hasTexture) continue;
+        const std::string picture = GameFile(material.texture);
+        plat::gfx::DecodedImage image;
+        EXPECT_TRUE(plat::gfx::DecodeImage(picture.data(), picture.size(), image)) << mesh << ": " << material.texture;
+      }
     }
     CCharacterData data;
     if (SampleDataTest::LoadBin(scene.bin, data)) SampleDataTest::ExpectConsistent(scene.bin, data, rectsBySlot, scene.unused);

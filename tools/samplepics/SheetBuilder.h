@@ -22,8 +22,6 @@ class SheetBuilder {
   // Writes dir/png and, unless rct is empty, dir/rct; the height is the next power of two.
   bool Write(const std::string& dir, const std::string& png, const std::string& rct) const;
 
-  const std::vector<plat::RECT>& Rects() const { return rects_; }
-
  private:
   struct Placed {
     plat::RECT rect;
