@@ -278,11 +278,14 @@ TEST_F(SampleDataTest, TitleHoldsItsMenuPicturesAndTheMovieStarter) {
   for (uint32_t id = 23; id <= 74; ++id) ExpectKind(data, {id}, 0);
   ExpectKind(data, {87, 88}, 0);
   for (uint32_t id : {16, 17, 20, 21, 22}) EXPECT_GT(data.definitions[id].speed, 0.0f) << id;
-  // 85 opens the opening movie (index 14) and plays it in a loop: a movie that ends without being
-  // stopped would keep the main loop from drawing.
+  // 85 opens the opening movie (index 14) and, once it has loaded (a start before that does
+  // nothing), plays it in a loop: a movie that ends without being stopped would keep the main loop
+  // from drawing.
   const CharDefinition& movie = data.definitions[85];
   EXPECT_TRUE(Runs(data, movie.initEntry, 82, 14));
-  EXPECT_TRUE(Runs(data, movie.initEntry, 83, 1));
+  const int32_t script = data.types[static_cast<size_t>(movie.initialType)].scriptEntry;
+  EXPECT_EQ(data.instructions[static_cast<size_t>(script)].opcode, 12u);
+  EXPECT_TRUE(Runs(data, script, 83, 1));
 }
 
 TEST_F(SampleDataTest, SelectScreensAndEndingHoldTheirIdsAndLabels) {
