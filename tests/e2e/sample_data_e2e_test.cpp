@@ -264,9 +264,21 @@ TEST_F(SampleDataTest, EveryFileOfTheMenuScenesLoadsWithItsRectangles) {
 }
 
 TEST_F(SampleDataTest, EveryFileOfEveryStageLoadsForEveryCharacterAndFamiliar) {
+  std::vector<SceneFiles> scenes = Scenes();
   for (int stage = 0; stage < 6; ++stage)
     for (int character = 0; character < 4; ++character)
-      for (int familiar = 0; familiar < 4; ++familiar) ExpectSceneLoads(StageScene(stage, character, familiar));
+      for (int familiar = 0; familiar < 4; ++familiar) scenes.push_back(StageScene(stage, character, familiar));
+  // The lists name 128 distinct files; with the loading picture and its rects, 130.
+  std::set<std::string> names = {"loading.png", "loading.rct"};
+  for (const SceneFiles& scene : scenes) {
+    for (const TextureLoad& load : scene.textures) names.insert({load.png, load.rct});
+    names.insert(scene.meshes.begin(), scene.meshes.end());
+    names.insert(scene.bin);
+    if (!scene.stg.empty()) names.insert(scene.stg);
+  }
+  EXPECT_EQ(names.size(), 130u);
+  for (const std::string& name : names) EXPECT_TRUE(std::filesystem::exists(std::string(Q7_GAME_DIR) + "/" + name)) << name;
+  for (size_t i = Scenes().size(); i < scenes.size(); ++i) ExpectSceneLoads(scenes[i]);
 }
 
 TEST_F(SampleDataTest, TitleHoldsItsMenuPicturesAndTheMovieStarter) {
