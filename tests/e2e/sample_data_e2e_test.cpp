@@ -15,6 +15,8 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/XFileText.h"
 #include "platform/text/Text.h"
+#include "scenes/GameStatus.h"
+#include "scenes/SceneAssetLists.h"
 #include "stage/data/CCharacterData.h"
 #include "stage/data/CStageData.h"
 #include "tests/support/TempDir.h"
@@ -279,6 +281,32 @@ TEST_F(SampleDataTest, EveryFileOfEveryStageLoadsForEveryCharacterAndFamiliar) {
   EXPECT_EQ(names.size(), 130u);
   for (const std::string& name : names) EXPECT_TRUE(std::filesystem::exists(std::string(Q7_GAME_DIR) + "/" + name)) << name;
   for (size_t i = Scenes().size(); i < scenes.size(); ++i) ExpectSceneLoads(scenes[i]);
+}
+
+// The game's own lists, for every scene and every character, familiar and stage a list depends on.
+TEST_F(SampleDataTest, EveryFileTheGamesListsNameIsInTheGameFolder) {
+  std::set<std::string> named;
+  for (int16_t scene : {2, 4, 5, 6, 7, 16, 32}) {
+    for (int32_t character = 0; character < 4; ++character) {
+      for (int32_t familiar = 0; familiar < 4; ++familiar) {
+        for (int32_t stage = 0; stage < 6; ++stage) {
+          GameStatus status;
+          status.scene = scene;
+          status.character = character;
+          status.familiar = familiar;
+          status.stageIndex = stage;
+          LoadList list;
+          AppendSceneAssets(list, status);
+          for (const auto& load : list) {
+            named.insert(load->file);
+            if (!load->rect.empty()) named.insert(load->rect);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(named.size(), 128u);  // with the loading picture and its rects, the set's 130 names
+  for (const std::string& name : named) EXPECT_TRUE(std::filesystem::exists(std::string(Q7_GAME_DIR) + "/" + name)) << name;
 }
 
 TEST_F(SampleDataTest, TitleHoldsItsMenuPicturesAndTheMovieStarter) {
