@@ -28,4 +28,7 @@ struct FrameArgs {
   CSoundManager* sound = nullptr;
   GameStatus* status = nullptr;
   CScoreData* scoreData = nullptr;
+  // Init blocks that spawn run others inside themselves: their depth and shared instruction count.
+  int32_t initNesting = 0;
+  int32_t initExecuted = 0;
 };

@@ -29,18 +29,19 @@ constexpr int32_t COMBO_TIMER_START = 180;
 // and their depth is bounded: data whose init blocks keep spawning ends in the game-data error
 // instead of exhausting the stack.
 constexpr int32_t INIT_NESTING_CAP = 32;
-thread_local int32_t initNesting = 0;
-thread_local int32_t initExecuted = 0;
 
 class InitBlockScope {
  public:
-  explicit InitBlockScope(int32_t pc) {
-    if (initNesting == INIT_NESTING_CAP) GameDataError("init block nesting", static_cast<uint32_t>(pc));
-    if (initNesting++ == 0) initExecuted = 0;
+  InitBlockScope(FrameArgs* args, int32_t pc) : args_(args) {
+    if (args_->initNesting == INIT_NESTING_CAP) GameDataError("init block nesting", static_cast<uint32_t>(pc));
+    if (args_->initNesting++ == 0) args_->initExecuted = 0;
   }
-  ~InitBlockScope() { --initNesting; }
+  ~InitBlockScope() { --args_->initNesting; }
   InitBlockScope(const InitBlockScope&) = delete;
   InitBlockScope& operator=(const InitBlockScope&) = delete;
+
+ private:
+  FrameArgs* args_;
 };
 
 uint16_t SpriteOf(const CharType& type, int32_t frame) {
@@ -91,9 +92,9 @@ void CCharTask::Init(const CharState& record) {
 void CCharTask::Start(FrameArgs* args) {
   const CCharacterData& data = *args->charData;
   state.pc = Definition(args).initEntry;
-  InitBlockScope scope(state.pc);
-  for (;; ++initExecuted) {
-    if (initExecuted >= SCRIPT_INSTRUCTION_CAP) GameDataError("init block", static_cast<uint32_t>(state.pc));
+  InitBlockScope scope(args, state.pc);
+  for (;; ++args->initExecuted) {
+    if (args->initExecuted >= SCRIPT_INSTRUCTION_CAP) GameDataError("init block", static_cast<uint32_t>(state.pc));
     bool halt = data.Instruction(static_cast<uint32_t>(state.pc)).opcode == 0;
     ExecuteInstruction(args);
     if (halt) break;
