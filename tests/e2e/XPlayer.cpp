@@ -1,0 +1,138 @@
+#include "tests/e2e/XPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+#include "core/StartupDialog.h"
+#include "platform/clock/Clock.h"
+#include "platform/dialog/Dialog.h"
+#include "platform/text/Text.h"
+
+namespace q7test {
+namespace {
+
+constexpr uint32_t POLL_MS = 50;
+
+// The number after "NAME=" in xdotool's --shell output, or -1.
+int ShellValue(const std::string& text, const std::string& name) {
+  const size_t at = text.find(name + "=");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size() + 1);
+}
+
+}  // namespace
+
+XPlayer::XPlayer() {
+  const std::string number = folder_.File("display.txt");
+  std::system(("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + number + "' >/dev/null 2>&1 & echo $! >'" +
+               folder_.File("xvfb.txt") + "'")
+                  .c_str());
+  for (uint32_t waited = 0; waited < 10000 && display_.empty(); waited += POLL_MS) {
+    const std::string text = ReadFile(number);
+    if (!text.empty() && text.back() == '\n') display_ = ":" + text.substr(0, text.size() - 1);
+    else plat::Sleep(POLL_MS);
+  }
+  EXPECT_FALSE(display_.empty()) << "no X server";
+  std::system(("cd '" + folder_.path() + "' && (DISPLAY=" + display_ +
+               " SDL_AUDIODRIVER=dummy Q7_MSGBOX=record ./Q7System >stdout.txt 2>stderr.txt & echo $! >pid.txt; "
+               "wait $!; echo $? >rc.txt) >/dev/null 2>&1 &")
+                  .c_str());
+}
+
+XPlayer::~XPlayer() {
+  if (ExitCode(0) < 0) {
+    std::system(("kill -KILL $(cat '" + folder_.File("pid.txt") + "') 2>/dev/null").c_str());
+    ExitCode(5000);
+  }
+  std::system(("kill $(cat '" + folder_.File("xvfb.txt") + "') 2>/dev/null").c_str());
+}
+
+std::string XPlayer::X(const std::string& command) const {
+  const std::string out = folder_.File("x.txt");
+  std::system(("DISPLAY=" + display_ + " " + command + " >'" + out + "' 2>/dev/null").c_str());
+  return ReadFile(out);
+}
+
+std::string XPlayer::WaitWindow(const std::string& title, uint32_t waitMs) const {
+  for (uint32_t waited = 0; waited < waitMs; waited += POLL_MS) {
+    std::istringstream ids(X("xdotool search --onlyvisible --class Q7System"));
+    for (std::string id; ids >> id;)
+      if (X("LC_ALL=C.UTF-8 xprop -id " + id + " _NET_WM_NAME").find("\"" + title + "\"") != std::string::npos)
+        return id;
+    plat::Sleep(POLL_MS);
+  }
+  return "";
+}
+
+void XPlayer::ClickControl(const std::string& dialog, int control) const {
+  const std::string geometry = X("xdotool getwindowgeometry --shell " + dialog);
+  for (const plat::ControlTemplate& c : StartupDialogTemplate().controls) {
+    if (c.id != control) continue;
+    const int x = ShellValue(geometry, "X") + plat::DialogUnitsToPixelsX(c.x) + 8;
+    const int y = ShellValue(geometry, "Y") + plat::DialogUnitsToPixelsY(c.y) + plat::DialogUnitsToPixelsY(c.height) / 2;
+    X("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+  }
+}
+
+bool XPlayer::StartWindowed() {
+  const std::string dialog = WaitWindow(plat::Cp932ToUtf8("KESTRIVO2 起動メニュー"), 20000);
+  if (dialog.empty()) return false;
+  ClickControl(dialog, IDC_WINDOW);
+  ClickControl(dialog, IDC_RUN);
+  window_ = WaitWindow(plat::Cp932ToUtf8("KESTRIVO2 星環ノ詩"), 20000);
+  const std::string geometry = X("xdotool getwindowgeometry --shell " + window_);
+  return !window_.empty() && ShellValue(geometry, "WIDTH") == 640 && ShellValue(geometry, "HEIGHT") == 480;
+}
+
+void XPlayer::Press(const std::string& key) {
+  X("xdotool mousemove --window " + window_ + " 20 20 windowfocus --sync " + window_ + " keydown " + key +
+    " sleep 0.1 keyup " + key + " sleep 0.05");
+}
+
+plat::gfx::DecodedImage XPlayer::Screenshot() {
+  const std::string file = folder_.File("shot.png");
+  X("import -window " + window_ + " png:'" + file + "'");
+  const std::string png = ReadFile(file);
+  plat::gfx::DecodedImage image;
+  EXPECT_TRUE(plat::gfx::DecodeImage(png.data(), png.size(), image)) << "no screenshot";
+  return image;
+}
+
+bool XPlayer::WaitLog(const std::string& line, int count, uint32_t waitMs) {
+  for (uint32_t waited = 0;; waited += POLL_MS) {
+    const std::string log = Log();
+    int found = 0;
+    for (size_t at = log.find(line + "\r\n"); at != std::string::npos; at = log.find(line + "\r\n", at + 1)) ++found;
+    if (found >= count) return true;
+    if (waited >= waitMs) return false;
+    plat::Sleep(POLL_MS);
+  }
+}
+
+int XPlayer::ExitCode(uint32_t waitMs) {
+  for (uint32_t waited = 0;; waited += POLL_MS) {
+    const std::string rc = ReadFile(folder_.File("rc.txt"));
+    if (!rc.empty()) return std::atoi(rc.c_str());
+    if (waited >= waitMs) return -1;
+    plat::Sleep(POLL_MS);
+  }
+}
+
+std::string XPlayer::Log() const { return ReadFile(folder_.File("KST2.LOG")); }
+
+std::string XPlayer::Errors() const { return ReadFile(folder_.File("stderr.txt")); }
+
+double LitShare(const plat::gfx::DecodedImage& image) {
+  size_t lit = 0;
+  for (uint32_t p : image.argb)
+    if (((p >> 16) & 0xFF) > 16 || ((p >> 8) & 0xFF) > 16 || (p & 0xFF) > 16) ++lit;
+  return image.argb.empty() ? 0.0 : static_cast<double>(lit) / static_cast<double>(image.argb.size());
+}
+
+size_t ColourCount(const plat::gfx::DecodedImage& image) {
+  return std::set<uint32_t>(image.argb.begin(), image.argb.end()).size();
+}
+
+}  // namespace q7test
