@@ -15,6 +15,7 @@ bool CTexture::Load(std::string file, std::string pack) {
   imagePack = std::move(pack);
   CPackFile data;
   if (!data.Load(imageFile, imagePack)) return false;
+  plat::SafeRelease(texture);  // a second load into one object replaces its texture
   const uint32_t filter = owner->textureFormat == plat::D3DFMT_A8R8G8B8
                               ? plat::D3DX_FILTER_TRIANGLE
                               : plat::D3DX_FILTER_TRIANGLE | plat::D3DX_FILTER_DITHER;
