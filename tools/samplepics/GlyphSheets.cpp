@@ -1,13 +1,9 @@
 // The HUD sheet "system00" and the title's glyph sheet "title01".
 #include "tools/samplepics/Looks.h"
+#include "tools/samplepics/Palette.h"
 #include "tools/samplepics/Sheets.h"
 
 namespace {
-
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
-constexpr uint32_t YELLOW = 0xFFFFE040u;
-constexpr uint32_t PANEL = 0xC0102040u;
-constexpr uint32_t EDGE = 0xFF80C0FFu;
 
 // Glyphs of the characters first..last at rect = code + offset.
 void AddGlyphs(SheetBuilder& sheet, char first, char last, int offset, int w, int h, uint32_t colour) {

@@ -5,13 +5,6 @@
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
-constexpr uint32_t DIM = 0xFF8090B0u;
-constexpr uint32_t LIT = 0xFFFFE060u;
-constexpr uint32_t PANEL = 0xC0102040u;
-constexpr uint32_t EDGE = 0xFF80C0FFu;
-constexpr uint32_t CLEAR = 0x00000000u;
-
 // title00:
 //   1 logo, 2 emblem, 3 bottom strip;
 //   4..8 menu items game start, stage select, ranking, options, exit (not selected), 9..13 selected;

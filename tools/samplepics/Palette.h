@@ -9,3 +9,12 @@ inline constexpr uint32_t FAMILIAR_COLOURS[4] = {0xFF60E0FFu, 0xFFFF8040u, 0xFF8
 inline constexpr const char* STAGE_NAMES[6] = {"SKY", "CITY", "MOON", "FOREST", "RUINS", "ALTAR"};
 inline constexpr uint32_t STAGE_COLOURS[6] = {0xFF3070D0u, 0xFF806040u, 0xFF505080u,
                                                0xFF308040u, 0xFF907050u, 0xFF803060u};
+
+// Colours of the sheets' texts and panels.
+inline constexpr uint32_t WHITE = 0xFFFFFFFFu;
+inline constexpr uint32_t YELLOW = 0xFFFFE040u;
+inline constexpr uint32_t DIM = 0xFF8090B0u;
+inline constexpr uint32_t LIT = 0xFFFFE060u;
+inline constexpr uint32_t PANEL = 0xC0102040u;
+inline constexpr uint32_t EDGE = 0xFF80C0FFu;
+inline constexpr uint32_t CLEAR = 0x00000000u;

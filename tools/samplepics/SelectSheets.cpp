@@ -1,14 +1,9 @@
 // The pictures of the character select and the stage select.
 #include "tools/samplepics/Looks.h"
-#include "tools/samplepics/Sheets.h"
 #include "tools/samplepics/Palette.h"
+#include "tools/samplepics/Sheets.h"
 
 namespace {
-
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
-constexpr uint32_t LIT = 0xFFFFE060u;
-constexpr uint32_t PANEL = 0xC0102040u;
-constexpr uint32_t EDGE = 0xFF80C0FFu;
 
 // The see-through window both select screens lay over their 3D background (drawn at scale 2).
 void Window(Canvas& c, int x, int y, int w, int h) {

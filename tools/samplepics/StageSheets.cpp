@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
-constexpr uint32_t LIT = 0xFFFFE060u;
-
 std::string StageNumber(int s) { return std::to_string(s + 1); }
 
 // sora0, yunna0, arisa0: 1 and 2 level flight, 3 up, 4 down, 5 front shot, 6 rear shot, 7 bomb
