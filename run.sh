@@ -5,5 +5,5 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target game_folder
-cd build/release/game
+cd build/game
 exec ./Q7System
