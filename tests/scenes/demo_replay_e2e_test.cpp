@@ -1,4 +1,4 @@
-// The attract demo of the sample data set, played by the run function's objects frame by frame:
+// The attract demos of the sample data set, played by the run function's objects frame by frame:
 // two replays of the same demo file give the same game in every frame.
 #include <gtest/gtest.h>
 
@@ -60,18 +60,22 @@ FrameDigest Digest(const SceneWorld& world) {
   return d;
 }
 
-// Plays the first demo (stage 1, character 0, familiar 0, as the title sets it) until it returns
-// to the title or its key file ends.
-std::vector<FrameDigest> PlayFirstDemo() {
+// A row of the title's demo table.
+struct Demo {
+  int32_t stage, character, familiar;
+};
+
+// Plays a demo as the title sets it up until it returns to the title or its key file ends.
+std::vector<FrameDigest> PlayDemo(const Demo& demo) {
   q7test::SampleGameFolder folder;
   SceneWorld world;
   // The stage's scripts stop a movie left playing by the title.
   EXPECT_TRUE(world.graphic.CreateTextureObject(TEX_MOVTEX));
   world.status.scene = static_cast<int16_t>(SceneId::Demo);
   world.status.difficulty = 2;
-  world.status.stageIndex = 0;
-  world.status.character = 0;
-  world.status.familiar = 0;
+  world.status.stageIndex = demo.stage;
+  world.status.character = demo.character;
+  world.status.familiar = demo.familiar;
   std::vector<FrameDigest> frames;
   EXPECT_TRUE(world.FrameUntilBuilt()) << "the demo was not built";
   if (world.sequencer->sceneBuilt != static_cast<int16_t>(SceneId::Demo)) return frames;
@@ -84,23 +88,26 @@ std::vector<FrameDigest> PlayFirstDemo() {
   return frames;
 }
 
-TEST(DemoReplay, TheFirstDemoPlaysTheSameGameTwice) {
-  const std::vector<FrameDigest> first = PlayFirstDemo();
-  const std::vector<FrameDigest> second = PlayFirstDemo();
-  ASSERT_GT(first.size(), 600u) << "the demo ended early";
-  ASSERT_EQ(first.size(), second.size());
-  for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "demo frame " << i;
+TEST(DemoReplay, EachDemoOfTheTitlePlaysTheSameGameTwice) {
+  for (const Demo& demo : {Demo{0, 0, 0}, Demo{1, 2, 2}, Demo{2, 0, 2}}) {
+    SCOPED_TRACE("demo of stage " + std::to_string(demo.stage + 1));
+    const std::vector<FrameDigest> first = PlayDemo(demo);
+    const std::vector<FrameDigest> second = PlayDemo(demo);
+    ASSERT_GT(first.size(), 600u) << "the demo ended early";
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "demo frame " << i;
 
-  // The replay is a play: the recorded keys move the player and the enemies come and go.
-  std::set<float> heights;
-  std::set<size_t> taskCounts;
-  for (const FrameDigest& d : first) {
-    heights.insert(d.playerY);
-    taskCounts.insert(d.tasks);
+    // The replay is a play: the recorded keys move the player and the enemies come and go.
+    std::set<float> heights;
+    std::set<size_t> taskCounts;
+    for (const FrameDigest& d : first) {
+      heights.insert(d.playerY);
+      taskCounts.insert(d.tasks);
+    }
+    EXPECT_GT(heights.size(), 10u);
+    EXPECT_GT(taskCounts.size(), 10u);
+    EXPECT_EQ(first.front().frameCount, 0);
   }
-  EXPECT_GT(heights.size(), 10u);
-  EXPECT_GT(taskCounts.size(), 10u);
-  EXPECT_EQ(first.front().frameCount, 0);
 }
 
 }  // namespace
