@@ -8,6 +8,7 @@
 #include "core/Priorities.h"
 #include "graphics/CDrawCache.h"
 #include "graphics/CGraphic.h"
+#include "hud/HudSprite.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/process/Process.h"
 #include "scenes/GameStatus.h"
@@ -19,17 +20,10 @@ namespace {
 constexpr int32_t EMBLEM_STEP = 64;
 
 SpriteItem LoadingSprite(uint16_t slot, uint16_t rect, float x, float y, uint8_t layer, int32_t blend, uint8_t alpha) {
-  SpriteItem item;
+  SpriteItem item = HudSprite(slot, rect, x, y);
   item.layer = layer;
-  item.x = x;
-  item.y = y;
-  item.z = 1.0f;
-  item.textureSlot = slot;
-  item.rectIndex = rect;
   item.blendMode = blend;
   item.alpha = alpha;
-  item.color = 0xFFFFFF;
-  item.scaleX = item.scaleY = item.scaleZ = 1.0f;
   return item;
 }
 

@@ -79,24 +79,23 @@ LensFlareParams* FlareParamsOf(CTaskControlBase* task) {
   return flare ? flare->GetParams() : nullptr;
 }
 
-// The model and the fade in the block of an entry's object, by the entry's kind; nullptr when
-// the object is gone.
-ModelItem* ModelOf(const BgObjectEntry& entry) {
+// A member of the block of an entry's object, by the entry's kind; nullptr when the object is gone.
+template <typename T>
+T* BlockMember(const BgObjectEntry& entry, T SkyDomeParams::*domeMember, T LensFlareParams::*flareMember) {
   if (entry.kind == ENTRY_DOME) {
     SkyDomeParams* p = DomeParamsOf(entry.task.Get());
-    return p ? &p->model : nullptr;
+    return p ? &(p->*domeMember) : nullptr;
   }
   LensFlareParams* p = FlareParamsOf(entry.task.Get());
-  return p ? &p->model : nullptr;
+  return p ? &(p->*flareMember) : nullptr;
+}
+
+ModelItem* ModelOf(const BgObjectEntry& entry) {
+  return BlockMember(entry, &SkyDomeParams::model, &LensFlareParams::model);
 }
 
 BgObjectFade* FadeOf(const BgObjectEntry& entry) {
-  if (entry.kind == ENTRY_DOME) {
-    SkyDomeParams* p = DomeParamsOf(entry.task.Get());
-    return p ? &p->fade : nullptr;
-  }
-  LensFlareParams* p = FlareParamsOf(entry.task.Get());
-  return p ? &p->fade : nullptr;
+  return BlockMember(entry, &SkyDomeParams::fade, &LensFlareParams::fade);
 }
 
 }  // namespace
