@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <boost/shared_ptr.hpp>
-#include <span>
 
 #include "graphics/CTextureBase.h"
-#include "tools/lib/CharAsm.h"
+#include "tests/support/CharacterDataText.h"
 
 namespace hudtest {
 
@@ -16,12 +15,7 @@ HudWorld::HudWorld(const std::string& charData) : cache(&graphic) {
     for (int32_t i = 0; i < 405; ++i) texture->rects.push_back(plat::RECT{i, 0, i + RECT_WIDTH, 10});
     graphic.textureSlots[slot] = boost::shared_ptr<CTextureBase>(texture);
   }
-  if (!charData.empty()) {
-    std::vector<uint8_t> image;
-    std::string error;
-    EXPECT_TRUE(AssembleCharacterDataImage(charData, &image, &error)) << error;
-    EXPECT_TRUE(data.Parse(std::span<const uint8_t>(image.data(), image.size())));
-  }
+  if (!charData.empty()) q7test::ParseCharacterDataText(charData, data);
   status.playerY = 240.0f;  // mid-screen: no part slides
   args.controller = &controller;
   args.app = &app;

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <boost/shared_ptr.hpp>
-#include <span>
 
 #include "core/RunGame.h"
 #include "graphics/CTextureBase.h"
-#include "tools/lib/CharAsm.h"
+#include "tests/support/CharacterDataText.h"
 
 namespace overlaytest {
 
@@ -26,12 +25,7 @@ OverlayWorld::OverlayWorld(const std::string& charData) : cache(&graphic), sound
     for (int32_t i = 0; i < RECT_COUNT; ++i) texture->rects.push_back(plat::RECT{i, 0, i + RECT_WIDTH, 10});
     graphic.textureSlots[slot] = boost::shared_ptr<CTextureBase>(texture);
   }
-  if (!charData.empty()) {
-    std::vector<uint8_t> image;
-    std::string error;
-    EXPECT_TRUE(AssembleCharacterDataImage(charData, &image, &error)) << error;
-    EXPECT_TRUE(data.Parse(std::span<const uint8_t>(image.data(), image.size())));
-  }
+  if (!charData.empty()) q7test::ParseCharacterDataText(charData, data);
   args.controller = &controller;
   args.app = &app;
   args.charData = &data;

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <boost/shared_ptr.hpp>
-#include <span>
 
 #include "core/RunGame.h"
 #include "graphics/CTextureBase.h"
 #include "platform/audio/Audio.h"
 #include "platform/msgbox/MessageBox.h"
 #include "sslib2/VorbisDecoder.h"
-#include "tools/lib/CharAsm.h"
+#include "tests/support/CharacterDataText.h"
 #include "tools/lib/WarWriter.h"
 
 namespace selecttest {
@@ -56,10 +55,7 @@ SelectWorld::SelectWorld(int lastCharacter) {
   auto* texture = new CTexture(&graphic);
   texture->rects.push_back(plat::RECT{0, 0, 8, 8});
   graphic.textureSlots[PIECE_TEXTURE_SLOT] = boost::shared_ptr<CTextureBase>(texture);
-  std::vector<uint8_t> image;
-  std::string error;
-  EXPECT_TRUE(AssembleCharacterDataImage(SelectCharacters(lastCharacter), &image, &error)) << error;
-  EXPECT_TRUE(data.Parse(std::span<const uint8_t>(image.data(), image.size())));
+  q7test::ParseCharacterDataText(SelectCharacters(lastCharacter), data);
   status.playbgm = 1;
   args.controller = &controller;
   args.app = &app;
