@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "graphics/CGraphic.h"
 #include "graphics/CMediaAllocator.h"
+#include "graphics/RenderTargetLog.h"
 #include "platform/clock/Clock.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
@@ -92,15 +93,7 @@ bool CMovieTexture::Create() {
     const HRESULT hr =
         device->CreateTexture(TEXTURE_WIDTH, height, 1, D3DUSAGE_RENDERTARGET, back.Format, D3DPOOL_DEFAULT, &texture);
     if (FAILED(hr)) {
-      if (hr == E_OUTOFMEMORY) {
-        WriteLog("CMovieTexture:レンダターゲットテクスチャの作成に失敗しました。メモリが足りません");
-      } else if (hr == D3DERR_OUTOFVIDEOMEMORY) {
-        WriteLog("CMovieTexture:レンダターゲットテクスチャの作成に失敗しました。テクスチャメモリが足りません");
-      } else if (hr == D3DERR_INVALIDCALL) {
-        WriteLog("CMovieTexture:レンダターゲットテクスチャの作成に失敗しました。メソッドが無効です");
-      } else {
-        WriteLogF("CMovieTexture:レンダターゲットテクスチャの作成に失敗しました。エラーコード=%d", hr);
-      }
+      LogRenderTargetFailure("CMovieTexture", hr, true);
       return false;
     }
     WriteLog("CMovieTexture:レンダターゲットテクスチャの作成に成功しました。");

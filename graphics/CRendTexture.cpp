@@ -6,6 +6,7 @@
 #include "graphics/BlendMode.h"
 #include "graphics/CGraphic.h"
 #include "graphics/DrawCommand.h"
+#include "graphics/RenderTargetLog.h"
 #include "platform/process/Process.h"
 
 using namespace plat;
@@ -17,16 +18,6 @@ constexpr uint32_t TARGET_HEIGHT = 512;
 constexpr uint32_t SQUARE_TARGET_HEIGHT = 1024;
 // The largest depth below 1.0 that the viewport allows: 0.99999.
 const float VIEWPORT_MAX_Z = std::bit_cast<float>(0x3F7FFF58u);
-
-void LogTargetFailure(HRESULT hr) {
-  if (hr == E_OUTOFMEMORY) {
-    WriteLog("CRendTexture:レンダターゲットテクスチャの作成に失敗しました。メモリが足りません");
-  } else if (hr == D3DERR_OUTOFVIDEOMEMORY) {
-    WriteLog("CRendTexture:レンダターゲットテクスチャの作成に失敗しました。テクスチャメモリが足りません");
-  } else if (hr == D3DERR_INVALIDCALL) {
-    WriteLog("CRendTexture:レンダターゲットテクスチャの作成に失敗しました。メソッドが無効です");
-  }
-}
 
 }  // namespace
 
@@ -56,7 +47,7 @@ bool CRendTexture::Create() {
   imageInfo.Width = TARGET_WIDTH;
   imageInfo.Height = height;
   if (FAILED(hr)) {
-    LogTargetFailure(hr);
+    LogRenderTargetFailure("CRendTexture", hr, false);
     return false;
   }
   WriteLog("CRendTexture:レンダターゲットテクスチャ(メイン)の作成に成功しました。");
@@ -64,7 +55,7 @@ bool CRendTexture::Create() {
   hr = device->CreateTexture(TARGET_WIDTH, height, 1, D3DUSAGE_RENDERTARGET, back.Format, D3DPOOL_DEFAULT,
                              &subTexture);
   if (FAILED(hr)) {
-    LogTargetFailure(hr);
+    LogRenderTargetFailure("CRendTexture", hr, false);
     return false;
   }
   WriteLog("CRendTexture:レンダターゲットテクスチャ(サブ)の作成に成功しました。");
