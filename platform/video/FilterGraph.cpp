@@ -97,7 +97,10 @@ HRESULT FilterGraph::RenderFile(const char16_t* file, const char16_t* playList) 
   // The allocator may have used the device on this thread.
   LetGoOfDevice();
   if (FAILED(hr)) return hr;
-  duration_ = decoder->Duration();
+  {
+    std::lock_guard lock(mutex_);
+    duration_ = decoder->Duration();
+  }
   if (decoder->HasAudio()) {
     auto audio = std::make_unique<MovieAudio>();
     if (audio->Open()) audio_ = std::move(audio);

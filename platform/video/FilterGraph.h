@@ -65,13 +65,13 @@ class FilterGraph final : public IGraphBuilder,
   std::unique_ptr<MovieDecoder> decoder_;
   std::unique_ptr<MovieAudio> audio_;  // none for a silent movie or without a sound output
   std::vector<int16_t> samples_;
-  int64_t duration_ = 0;
   std::atomic<bool> connected_{false};
   std::thread streamer_;
   std::atomic<bool> running_{false};
 
   // Shared with the streaming thread.
   std::mutex mutex_;
+  int64_t duration_ = 0;  // set by RenderFile, read by GetPositions on any thread
   std::condition_variable wake_;
   bool stopRequested_ = false;
   bool seekPending_ = false;
