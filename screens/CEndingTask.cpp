@@ -11,6 +11,7 @@
 #include "screens/PressLatch.h"
 #include "screens/SpawnMenuCharacter.h"
 #include "sound/CSoundManager.h"
+#include "stage/chars/ScriptArith.h"
 
 namespace {
 
@@ -83,7 +84,11 @@ void CEndingTask::Record(FrameArgs* args) {
   CScoreData* scores = args->scoreData;
   scores->SetCurrentRecord(PlayScoreEntry(status));
   const int32_t counter = ClearCounter(status.character);
-  if (counter >= 0) ++scores->GetProgressRecord().counters[counter];
+  if (counter >= 0) {
+    // A counter read from the file may stand at its top: it wraps round.
+    int32_t& clears = scores->GetProgressRecord().counters[counter];
+    clears = WrapAdd(clears, 1);
+  }
   scores->Save("KST2SC.DAT");
   if (scores->GetRankPosition(status.playMode, status.stageIndex) >= 0) {
     state = &CEndingTask::Idle;

@@ -2,6 +2,8 @@
 // score file before name entry or the title.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/Ckeyinput.h"
 #include "screens/CEndingTask.h"
 #include "screens/CNameEntryTask.h"
@@ -177,6 +179,19 @@ TEST(EndingProgress, EachCharacterCountsItsClearInTheScoreFile) {
     EXPECT_EQ(e.difficulty, 1u);
     EXPECT_EQ(e.fpsAverage, 58.5f);
   }
+}
+
+TEST(EndingProgress, ACounterAtItsTopInTheFileWrapsRound) {
+  OverlayWorld world{ENDING_DATA};
+  world.scoreData.GetProgressRecord().counters[4] = INT32_MAX;
+  world.scoreData.Save("KST2SC.DAT");
+  world.status.character = 1;
+  auto* ending = world.Add(new CEndingTask(EndingParams{}), PRI_SCREEN);
+  while (ending->frames < 57) world.Frame(ending->frames < 55 ? 0 : KEY_SHOT_REAR);
+
+  CScoreData reread;
+  ASSERT_TRUE(reread.Load("KST2SC.DAT"));
+  EXPECT_EQ(reread.GetProgressRecord().counters[4], INT32_MIN);
 }
 
 }  // namespace
