@@ -62,6 +62,9 @@ CGraphic::~CGraphic() {
   for (auto& slot : xfileSlots) slot.reset();
   for (auto& slot : textureSlots) slot.reset();
   drawCache.reset();
+  // Bound textures hold references to the device: unbind them so that its last release frees it.
+  if (device)
+    for (uint32_t stage = 0; stage < plat::MAX_TEXTURE_STAGES; ++stage) device->SetTexture(stage, nullptr);
   plat::SafeRelease(device);
   plat::SafeRelease(d3d);
 }

@@ -48,6 +48,8 @@ class GlDeviceTest : public ::testing::Test {
   void SetUp() override { Open(); }
   void TearDown() override {
     SafeRelease(backBuffer);
+    if (device)
+      for (uint32_t stage = 0; stage < MAX_TEXTURE_STAGES; ++stage) device->SetTexture(stage, nullptr);
     SafeRelease(device);
     SafeRelease(d3d);
   }
