@@ -173,7 +173,8 @@ class SampleDataTest : public ::testing::Test {
         if (type.flags & 0x01) continue;  // hidden: draws nothing
         ASSERT_NE(slot, rectsBySlot.end()) << "texture slot " << d.textureSlot << " not loaded by the scene";
         for (int f = 0; f < type.frameCount; ++f) {
-          EXPECT_GT(type.sprites[f], 0) << "type " << t;
+          // Rect 0 of the movie texture is the small movie; every other sheet's rect 0 is unused.
+          EXPECT_GT(type.sprites[f], d.textureSlot == 1 ? -1 : 0) << "type " << t;
           EXPECT_LT(type.sprites[f], slot->second) << "type " << t;
         }
       }

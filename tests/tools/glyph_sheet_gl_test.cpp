@@ -57,7 +57,7 @@ TEST_F(GlyphSheetTest, TitleSheetHoldsBothGlyphSets) {
   LoadSheet(29, "title01");
   EXPECT_GE(graphic.TextureAt(29)->rects.size(), 143u);
   ExpectGlyph(29, '5' + 2, '5', 2);
-  for (char c : {'0', '@', 'Q'}) ExpectGlyph(29, static_cast<uint16_t>(c + 52), c, 4);
+  for (char c : {'0', '@', 'Q'}) ExpectGlyph(29, static_cast<uint16_t>(c + 52), c, 3);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ bool WriteSystemSheet(const std::string& dir) {
   sheet.Add(175, 64, 16, TextLook("SCORE", 0xFFA0D0FFu, 2));
   sheet.Add(176, 16, 16, DiscLook(0xFF40FF80u, 0.4f));
   sheet.Add(177, 64, 16, TextLook("COMBO", 0xFFFFC080u, 2));
-  sheet.Add(178, 48, 16, TextLook("BOMB", 0xFFFF8080u, 2));
+  sheet.Add(178, 32, 10, TextLook("BOMB", 0xFFFF8080u, 1));
   sheet.Add(179, 104, 10, FrameLook(WHITE, 1));
   sheet.Add(180, 100, 6, BarLook());
   sheet.Add(336, 264, 14, FrameLook(WHITE, 2));
@@ -37,9 +37,9 @@ bool WriteSystemSheet(const std::string& dir) {
   sheet.Add(377, 16, 16, TextLook("X", YELLOW, 2));
   sheet.Add(378, 16, 16, TextLook("!", YELLOW, 2));
   AddGlyphs(sheet, '0', '9', 331, 12, 16, YELLOW);
-  sheet.Add(390, 204, 12, FrameLook(WHITE, 2));
-  sheet.Add(391, 200, 8, BarLook());
-  sheet.Add(392, 48, 16, TextLook("GEM", 0xFF80FFC0u, 2));
+  sheet.Add(390, 120, 12, FrameLook(WHITE, 2));
+  sheet.Add(391, 116, 8, BarLook());
+  sheet.Add(392, 32, 10, TextLook("GEM", 0xFF80FFC0u, 1));
   sheet.Add(394, 24, 24, DiscLook(0xFF80FFFFu, 0.7f));
   sheet.Add(398, 64, 64, GlowLook(0xFFFF80FFu));
   sheet.Add(403, 480, 72, PanelLook("", PANEL, EDGE, WHITE));
@@ -48,11 +48,12 @@ bool WriteSystemSheet(const std::string& dir) {
 }
 
 // title01: glyphs ' '..'Z' at code + 2 (34..92, the ranking's small set) and '0'..'Z' at
-// code + 52 (100..142, the large set of the title texts).
+// code + 52 (100..142, the large set of the title texts). The large cells are low, so lines
+// drawn 12 (title) or 20 (ranking, at scale 0.8) apart stay clear of each other.
 bool WriteTitleGlyphSheet(const std::string& dir) {
   SheetBuilder sheet(512, 143);
   AddGlyphs(sheet, ' ', 'Z', 2, 12, 16, WHITE);
-  AddGlyphs(sheet, '0', 'Z', 52, 24, 32, WHITE);
+  AddGlyphs(sheet, '0', 'Z', 52, 20, 24, WHITE);
   return sheet.Write(dir, "title01.png", "title01.rct");
 }
 

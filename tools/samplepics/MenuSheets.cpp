@@ -50,7 +50,7 @@ bool WriteTitleSheet(const std::string& dir) {
   });
   sheet.Add(62, 600, 64, PanelLook("", 0x80102040u, EDGE, WHITE));
   for (int i = 0; i < 4; ++i)
-    sheet.Add(63 + i, 72, 28, PanelLook(CHARACTER_NAMES[i], CHARACTER_COLOURS[i], WHITE, WHITE, 2));
+    sheet.Add(63 + i, 72, 24, PanelLook(CHARACTER_NAMES[i], CHARACTER_COLOURS[i], WHITE, WHITE, 2));
   for (int i = 0; i < 4; ++i) sheet.Add(67 + i, 72, 28, PanelLook(FAMILIAR_NAMES[i], 0xFF305030u, WHITE, WHITE, 2));
   const char* difficulties[] = {"NORMAL", "EASY", "HARD"};
   for (int i = 0; i < 3; ++i) sheet.Add(71 + i, 72, 16, TextLook(difficulties[i], LIT, 2));

@@ -123,13 +123,19 @@ bool WriteEnemySheet(const std::string& dir, int s) {
   return sheet.Write(dir, "st" + StageNumber(s) + "_ene0.png", "st" + StageNumber(s) + "_ene0.rct");
 }
 
+// A banner's words in the bottom quarter of its picture: the picture is drawn centred on the
+// screen, so the words settle below the tally of the stage clear.
+SpriteLook BannerLook(const std::string& text, uint32_t ink) {
+  return [=](Canvas& c, int x, int y, int w, int h) { c.TextCentred(x, y + h - h / 4, w, h / 4, text, ink, 8); };
+}
+
 // s_clear0: 1..4 the banner that also ends a lost game (by character); s_clear1: 1..4 banners.
 bool WriteClearSheets(const std::string& dir) {
   SheetBuilder first(512, 5), second(512, 5);
   const char* words[] = {"STAGE CLEAR", "GREAT", "EXCELLENT", "WELL DONE"};
   for (int i = 0; i < 4; ++i) {
-    first.Add(1 + i, 384, 64, TextLook("FINISH", CHARACTER_COLOURS[i] | 0xFF404040u, 8));
-    second.Add(1 + i, 384, 64, TextLook(words[i], LIT, 8));
+    first.Add(1 + i, 384, 256, BannerLook("FINISH", CHARACTER_COLOURS[i] | 0xFF404040u));
+    second.Add(1 + i, 384, 256, BannerLook(words[i], LIT));
   }
   return first.Write(dir, "s_clear0.png", "s_clear0.rct") && second.Write(dir, "s_clear1.png", "s_clear1.rct");
 }
