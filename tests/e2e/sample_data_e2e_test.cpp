@@ -379,6 +379,32 @@ bool Reaches(const CCharacterData& data, int32_t pc, uint32_t opcode) {
   return false;
 }
 
+// Each portrait and familiar picture opens its own preview when the cursor shows it and plays it
+// in a loop (a movie that ends without being stopped keeps the main loop from drawing); the panel
+// carries the screen that shows the movie texture.
+TEST_F(SampleDataTest, CharacterSelectPlaysThePreviewOfWhatTheCursorShows) {
+  CCharacterData select;
+  ASSERT_TRUE(LoadBin("cselect.bin", select));
+  const uint32_t pieces[] = {6, 14, 15, 16, 37, 38, 39, 40};
+  for (int32_t movie = 0; movie < 8; ++movie) {
+    const CharDefinition& d = select.definitions[pieces[movie]];
+    EXPECT_TRUE(Runs(select, d.initEntry, 82, movie)) << pieces[movie];
+    EXPECT_TRUE(Reaches(select, select.types[static_cast<size_t>(d.initialType)].scriptEntry, 83)) << pieces[movie];
+  }
+  for (const ScriptInstruction& insn : select.instructions) {
+    if (insn.opcode == 83) {
+      EXPECT_EQ(insn.op[0], 1);
+    }
+  }
+  const CharDefinition& panel = select.definitions[36];
+  int32_t screen = -1;
+  for (int32_t pc = select.types[static_cast<size_t>(panel.initialType)].scriptEntry;
+       select.instructions.at(static_cast<size_t>(pc)).opcode != 0; ++pc)
+    if (select.instructions[static_cast<size_t>(pc)].opcode == 47) screen = select.instructions[static_cast<size_t>(pc)].op[0];
+  ASSERT_GE(screen, 0);
+  EXPECT_EQ(select.definitions.at(static_cast<size_t>(screen)).textureSlot, 1);
+}
+
 TEST_F(SampleDataTest, StagesHoldPlayersFamiliarsGemsAndWhatTheirTimelinesSpawn) {
   for (int n = 1; n <= 6; ++n) {
     SCOPED_TRACE("stage " + std::to_string(n));
