@@ -2,8 +2,6 @@
 // frames. The game-data error is an expected way out; anything the sanitizers see is not.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <random>
 #include <span>
 #include <string>
 
@@ -11,6 +9,7 @@
 #include "core/CTaskController.h"
 #include "core/Ckeyinput.h"
 #include "core/FrameArgs.h"
+#include "fuzz/FuzzSupport.h"
 #include "graphics/CGraphic.h"
 #include "platform/audio/Audio.h"
 #include "platform/msgbox/MessageBox.h"
@@ -43,10 +42,7 @@ struct Run {
 // Once: a working directory for the log, boxes recorded instead of shown, no audio output, errors thrown.
 Run& Setup() {
   static Run* run = [] {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("q7fuzz-chardata-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    fuzz::EnterScratchDirectory("q7fuzz-chardata-");
     plat::SetMessageBoxMode(plat::MessageBoxMode::Record);
     plat::SetHeadlessAudio(22050);
     SetGameDataErrorHandler(ThrowFailure);

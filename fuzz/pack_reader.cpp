@@ -2,22 +2,17 @@
 // working directory of its own, so give corpus directories as absolute paths.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "core/CPackFile.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
 // A working directory of this process's own, made the current directory once.
 void EnterWorkDirectory() {
   static const bool entered = [] {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("q7fuzz-pack-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    fuzz::EnterScratchDirectory("q7fuzz-pack-");
     return true;
   }();
   (void)entered;
@@ -27,10 +22,7 @@ void EnterWorkDirectory() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterWorkDirectory();
-  {
-    std::ofstream out("pak.da2", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  fuzz::WriteInput("pak.da2", data, size);
   // Names that a directory built by hand would hold, and one that fills all 16 bytes.
   for (const char* name : {"a", "loading.png", "ABCDEFGHIJKLMNOP"}) {
     CPackFile pack;

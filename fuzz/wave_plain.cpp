@@ -3,34 +3,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
-#include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "sslib2/CPlainWavFileReader.h"
 
 namespace {
 
 void Setup() {
   static const bool done = [] {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("q7fuzz-wave-plain-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    fuzz::EnterScratchDirectory("q7fuzz-wave-plain-");
     return true;
   }();
   (void)done;
 }
 
 void Exercise(sslib2::CWaveReader& reader) {
-  std::vector<uint8_t> buffer(4096);
   for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < 64 && !reader.IsEOF(); ++i) {
-      uint32_t got = 0;
-      if (!reader.Read(buffer.data(), static_cast<uint32_t>(buffer.size()), &got) || got == 0) break;
-    }
+    fuzz::Drain(reader);
     reader.Seek(reader.GetLength() / 3);
     (void)reader.Tell();
   }
@@ -41,10 +31,7 @@ void Exercise(sslib2::CWaveReader& reader) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Setup();
   if (size < 2) return 0;
-  {
-    std::ofstream out("wave.bin", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  fuzz::WriteInput("wave.bin", data, size);
   sslib2::CFileHandle file;
   if (!file.OpenRead("wave.bin")) return 0;
   // The first two bytes give the size of the wave format block that follows; the rest are samples.
