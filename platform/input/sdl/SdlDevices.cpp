@@ -7,13 +7,12 @@
 
 #include "platform/input/BasicDevice.h"
 #include "platform/input/Dik.h"
+#include "platform/input/sdl/SdlJoystickPad.h"
 #include "platform/window/NativeWindow.h"
 #include "platform/window/Wnd.h"
 
 namespace plat {
 namespace {
-
-constexpr uint32_t CENTRED_POV = 0xFFFFFFFF;
 
 // A device of the SDL backend: foreground while its main window exists and has the keyboard focus.
 class SdlDevice : public BasicDevice {
@@ -29,41 +28,7 @@ class SdlDevice : public BasicDevice {
   }
 };
 
-class SdlPad final : public SdlDevice {
- public:
-  SdlPad(SDL_Joystick* joystick, std::shared_ptr<SdlJoystickSubsystem> joysticks)
-      : SdlDevice(DataFormat::Joystick2, SDL_JoystickNumAxes(joystick)),
-        joystick_(joystick),
-        joysticks_(std::move(joysticks)) {}
-  ~SdlPad() override { SDL_JoystickClose(joystick_); }
-
- protected:
-  void FillCaps(DeviceCaps& caps) const override {
-    const int buttons = SDL_JoystickNumButtons(joystick_);
-    const int hats = SDL_JoystickNumHats(joystick_);
-    caps.devType = 0x14;  // a game pad
-    caps.buttons = static_cast<uint32_t>(buttons < 0 ? 0 : (buttons > 128 ? 128 : buttons));
-    caps.povs = static_cast<uint32_t>(hats < 0 ? 0 : (hats > 4 ? 4 : hats));
-  }
-  bool NeedsPoll() const override { return true; }
-  void Refresh() override { SDL_JoystickUpdate(); }
-  void ReadState(void* data) override {
-    JoyState2 state{};
-    for (uint32_t& pov : state.rgdwPOV) pov = CENTRED_POV;
-    int32_t* axes[MAX_AXES] = {&state.lX,  &state.lY,  &state.lZ,           &state.lRx,
-                               &state.lRy, &state.lRz, &state.rglSlider[0], &state.rglSlider[1]};
-    for (int i = 0; i < AxisCount(); ++i) *axes[i] = MapAxis(i, SDL_JoystickGetAxis(joystick_, i));
-    const int buttons = SDL_JoystickNumButtons(joystick_);
-    for (int i = 0; i < buttons && i < 128; ++i) {
-      state.rgbButtons[i] = SDL_JoystickGetButton(joystick_, i) ? KEY_STATE_DOWN : 0;
-    }
-    std::memcpy(data, &state, sizeof state);
-  }
-
- private:
-  SDL_Joystick* joystick_;
-  std::shared_ptr<SdlJoystickSubsystem> joysticks_;
-};
+using SdlPad = SdlJoystickPad<SdlDevice>;
 
 class SdlKeyboard final : public SdlDevice {
  public:
