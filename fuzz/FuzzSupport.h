@@ -13,13 +13,17 @@
 
 namespace fuzz {
 
-// Makes a fresh directory under the temporary folder, named from `prefix`, the current directory.
-// Corpus directories must therefore be given as absolute paths.
+// Makes a fresh directory under the temporary folder, named from `prefix`, the current directory;
+// once per process. Corpus directories must therefore be given as absolute paths.
 inline void EnterScratchDirectory(const std::string& prefix) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / (prefix + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
-  fs::current_path(dir);
+  static const bool entered = [&prefix] {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / (prefix + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    return true;
+  }();
+  (void)entered;
 }
 
 // Writes the whole input to the file `name` of the current directory.
@@ -34,6 +38,15 @@ inline void Drain(sslib2::CWaveReader& reader) {
   for (int i = 0; i < 64 && !reader.IsEOF(); ++i) {
     uint32_t got = 0;
     if (!reader.Read(buffer.data(), static_cast<uint32_t>(buffer.size()), &got) || got == 0) break;
+  }
+}
+
+// Two rounds of a bounded read followed by a seek to a third of the length.
+inline void ReadAndSeek(sslib2::CWaveReader& reader) {
+  for (int pass = 0; pass < 2; ++pass) {
+    Drain(reader);
+    reader.Seek(reader.GetLength() / 3);
+    (void)reader.Tell();
   }
 }
 

@@ -7,21 +7,8 @@
 #include "core/CPackFile.h"
 #include "fuzz/FuzzSupport.h"
 
-namespace {
-
-// A working directory of this process's own, made the current directory once.
-void EnterWorkDirectory() {
-  static const bool entered = [] {
-    fuzz::EnterScratchDirectory("q7fuzz-pack-");
-    return true;
-  }();
-  (void)entered;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnterWorkDirectory();
+  fuzz::EnterScratchDirectory("q7fuzz-pack-");
   fuzz::WriteInput("pak.da2", data, size);
   // Names that a directory built by hand would hold, and one that fills all 16 bytes.
   for (const char* name : {"a", "loading.png", "ABCDEFGHIJKLMNOP"}) {

@@ -8,28 +8,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "sslib2/CAcmWavFileReader.h"
 
-namespace {
-
-void Setup() {
-  static const bool done = [] {
-    fuzz::EnterScratchDirectory("q7fuzz-wave-acm-");
-    return true;
-  }();
-  (void)done;
-}
-
-void Exercise(sslib2::CWaveReader& reader) {
-  for (int pass = 0; pass < 2; ++pass) {
-    fuzz::Drain(reader);
-    reader.Seek(reader.GetLength() / 3);
-    (void)reader.Tell();
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Setup();
+  fuzz::EnterScratchDirectory("q7fuzz-wave-acm-");
   if (size < 2) return 0;
   fuzz::WriteInput("wave.bin", data, size);
   sslib2::CFileHandle file;
@@ -40,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t dataSize = static_cast<uint32_t>(size) - dataStart;
   if (!file.SetPosition(dataStart)) return 0;
   sslib2::CAcmWavFileReader reader;
-  if (reader.Open(std::move(file), data + 2, formatBytes, dataStart, dataSize)) Exercise(reader);
+  if (reader.Open(std::move(file), data + 2, formatBytes, dataStart, dataSize)) fuzz::ReadAndSeek(reader);
   return 0;
 }

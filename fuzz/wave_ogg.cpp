@@ -22,14 +22,6 @@ void Setup() {
   (void)done;
 }
 
-void Exercise(sslib2::CWaveReader& reader) {
-  for (int pass = 0; pass < 2; ++pass) {
-    fuzz::Drain(reader);
-    reader.Seek(reader.GetLength() / 3);
-    (void)reader.Tell();
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!file.SetPosition(1)) return 0;
   region.file = std::move(file);
   sslib2::COggFileReader reader;
-  if (reader.Open(std::move(region))) Exercise(reader);
+  if (reader.Open(std::move(region))) fuzz::ReadAndSeek(reader);
   return 0;
 }

@@ -8,28 +8,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "sslib2/CPlainWavFileReader.h"
 
-namespace {
-
-void Setup() {
-  static const bool done = [] {
-    fuzz::EnterScratchDirectory("q7fuzz-wave-plain-");
-    return true;
-  }();
-  (void)done;
-}
-
-void Exercise(sslib2::CWaveReader& reader) {
-  for (int pass = 0; pass < 2; ++pass) {
-    fuzz::Drain(reader);
-    reader.Seek(reader.GetLength() / 3);
-    (void)reader.Tell();
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Setup();
+  fuzz::EnterScratchDirectory("q7fuzz-wave-plain-");
   if (size < 2) return 0;
   fuzz::WriteInput("wave.bin", data, size);
   sslib2::CFileHandle file;
@@ -42,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sslib2::PCMWAVEFORMAT format{};
   std::memcpy(&format, data + 2, std::min<uint32_t>(formatBytes, sizeof(format)));
   sslib2::CPlainWavFileReader reader;
-  if (reader.Open(std::move(file), format, dataStart, dataSize)) Exercise(reader);
+  if (reader.Open(std::move(file), format, dataStart, dataSize)) fuzz::ReadAndSeek(reader);
   return 0;
 }
