@@ -2,7 +2,6 @@
 // keyboard and the mouse of SDL's video subsystem (started by the main window).
 #include <SDL2/SDL.h>
 
-#include <string>
 #include <utility>
 
 #include "platform/input/Input.h"
@@ -23,13 +22,7 @@ class SdlDirectInput final : public DirectInput8 {
     if (!joysticks_) return DIERR_NOTINITIALIZED;
     const int count = SDL_NumJoysticks();
     if (count < 0) return DIERR_GENERIC;
-    for (int i = 0; i < count; ++i) {
-      DeviceInstance instance;
-      instance.guidInstance = DeviceGuid{DeviceGuid::Kind::Pad, static_cast<uint32_t>(i)};
-      const char* name = SDL_JoystickNameForIndex(i);
-      instance.instanceName = name ? name : "";
-      if (callback(&instance, context) == DIENUM_STOP) break;
-    }
+    ReportSdlJoysticks(count, callback, context);
     return DI_OK;
   }
 

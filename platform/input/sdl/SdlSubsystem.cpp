@@ -11,4 +11,14 @@ std::shared_ptr<SdlJoystickSubsystem> SdlJoystickSubsystem::Start() {
 
 SdlJoystickSubsystem::~SdlJoystickSubsystem() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
 
+void ReportSdlJoysticks(int count, EnumDevicesCallback callback, void* context) {
+  for (int i = 0; i < count; ++i) {
+    DeviceInstance instance;
+    instance.guidInstance = DeviceGuid{DeviceGuid::Kind::Pad, static_cast<uint32_t>(i)};
+    const char* name = SDL_JoystickNameForIndex(i);
+    instance.instanceName = name ? name : "";
+    if (callback(&instance, context) == DIENUM_STOP) break;
+  }
+}
+
 }  // namespace plat

@@ -3,6 +3,8 @@
 // stops after the last of them.
 #include <memory>
 
+#include "platform/input/Input.h"
+
 namespace plat {
 
 class SdlJoystickSubsystem {
@@ -16,5 +18,9 @@ class SdlJoystickSubsystem {
  private:
   SdlJoystickSubsystem() = default;
 };
+
+// Reports the first `count` attached joysticks, in SDL's order, as pads to `callback` until it
+// stops the enumeration.
+void ReportSdlJoysticks(int count, EnumDevicesCallback callback, void* context);
 
 }  // namespace plat

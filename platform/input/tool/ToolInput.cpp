@@ -19,13 +19,7 @@ class ToolInput final : public DirectInput8 {
     if (devClass != DI8DEVCLASS_GAMECTRL) return DI_OK;
     if (!joysticks_) return DIERR_GENERIC;
     const int count = SDL_NumJoysticks();
-    for (int i = 0; i < count; ++i) {
-      DeviceInstance instance;
-      instance.guidInstance = DeviceGuid{DeviceGuid::Kind::Pad, static_cast<uint32_t>(i)};
-      const char* name = SDL_JoystickNameForIndex(i);
-      instance.instanceName = name ? name : "";
-      if (callback(&instance, context) == DIENUM_STOP) break;
-    }
+    ReportSdlJoysticks(count, callback, context);
     return DI_OK;
   }
 
