@@ -373,14 +373,13 @@ bool CGraphic::ResetDevice() {
   return true;
 }
 
+// The slots whose objects hold resources that a device reset loses, in slot order.
+constexpr int DEVICE_TEXTURE_SLOTS[] = {TEX_MOVTEX, TEX_RENDTEX, TEX_FONT13, TEX_FONT19};
+
 bool CGraphic::OnLostDevice() {
-  for (int slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) {
-    if (slot != TEX_MOVTEX && slot != TEX_RENDTEX && slot != TEX_FONT13 && slot != TEX_FONT19) continue;
-    CTextureBase* object = textureSlots[slot].get();
-    if (!object) {
-      WriteLogF("テクスチャオブジェクト%dのゲットに失敗しました", slot);
-      continue;
-    }
+  for (int slot : DEVICE_TEXTURE_SLOTS) {
+    CTextureBase* object = nullptr;
+    if (!GetTexture(slot, &object)) continue;
     if (slot == TEX_MOVTEX)
       static_cast<CMovieTexture*>(object)->OnLostDevice();
     else if (slot == TEX_RENDTEX)
@@ -392,13 +391,9 @@ bool CGraphic::OnLostDevice() {
 }
 
 bool CGraphic::OnResetDevice() {
-  for (int slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) {
-    if (slot != TEX_MOVTEX && slot != TEX_RENDTEX && slot != TEX_FONT13 && slot != TEX_FONT19) continue;
-    CTextureBase* object = textureSlots[slot].get();
-    if (!object) {
-      WriteLogF("テクスチャオブジェクト%dのゲットに失敗しました", slot);
-      continue;
-    }
+  for (int slot : DEVICE_TEXTURE_SLOTS) {
+    CTextureBase* object = nullptr;
+    if (!GetTexture(slot, &object)) continue;
     if (slot == TEX_MOVTEX) {
       static_cast<CMovieTexture*>(object)->OnResetDevice();
     } else if (slot == TEX_RENDTEX) {
