@@ -82,6 +82,7 @@ class CStageTask : public CTaskControlBase {
 
  private:
   void SpawnFromRecord(FrameArgs* args, const StageCommand& record);
-  // Adds the stage-clear tally behind the timeline.
-  void AddStageClearTask(FrameArgs* args);
+  // Ends the play's overlays, characters, background, collision pass and key reader, and adds the
+  // stage-clear tally behind the timeline.
+  void EndPlayForTally(FrameArgs* args);
 };

@@ -7,14 +7,7 @@
 #include "screens/CStageClearTask.h"
 #include "stage/timeline/CStageTask.h"
 
-void CStageTask::AddStageClearTask(FrameArgs* args) {
-  args->controller->AddTask(PRI_STAGECLEAR, new CStageClearTask(StageClearParams{}));
-}
-
-void CStageTask::StageClear(FrameArgs* args, StageCommand&) {
-  // The player in play is ended below; its life is given back.
-  args->status->revivalHold = 0;
-  ++args->status->lives;
+void CStageTask::EndPlayForTally(FrameArgs* args) {
   CTaskController* controller = args->controller;
   controller->EndTasks(PRI_OVERLAY);
   controller->EndTasks(PRI_HOLD_LIMIT);
@@ -23,7 +16,14 @@ void CStageTask::StageClear(FrameArgs* args, StageCommand&) {
   controller->EndTaskRange(PRI_SCREEN, PRI_CHARACTER_LIMIT);
   controller->EndTasks(PRI_HITCHECK);
   controller->EndTasks(PRI_KEYREAD);
-  AddStageClearTask(args);
+  controller->AddTask(PRI_STAGECLEAR, new CStageClearTask(StageClearParams{}));
+}
+
+void CStageTask::StageClear(FrameArgs* args, StageCommand&) {
+  // The player in play is ended below; its life is given back.
+  args->status->revivalHold = 0;
+  ++args->status->lives;
+  EndPlayForTally(args);
   ++params.nextCommand;
   dead = 1;
 }
@@ -35,17 +35,9 @@ void CStageTask::EndOfGame(FrameArgs* args, StageCommand&) {
       args->status->scene = static_cast<int16_t>(SceneId::Ending);
       break;
     case PlayMode::SingleStage: {
-      CTaskController* controller = args->controller;
-      controller->EndTasks(PRI_OVERLAY);
-      controller->EndTasks(PRI_HOLD_LIMIT);
-      params.background = TaskRef();
-      controller->EndTasks(PRI_BACKGROUND);
-      controller->EndTaskRange(PRI_SCREEN, PRI_CHARACTER_LIMIT);
-      controller->EndTasks(PRI_HITCHECK);
-      controller->EndTasks(PRI_KEYREAD);
-      AddStageClearTask(args);
+      EndPlayForTally(args);
       const uint32_t keyReadRecord = 0;
-      controller->AddTask(PRI_KEYREAD, new CKeyReadTask(keyReadRecord));
+      args->controller->AddTask(PRI_KEYREAD, new CKeyReadTask(keyReadRecord));
       dead = 1;
       break;
     }
