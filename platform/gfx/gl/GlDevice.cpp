@@ -82,13 +82,7 @@ GlDevice::~GlDevice() {
   {
     GlLock lock(*this);
     batch_.clear();
-    for (uint32_t s = 0; s < MAX_TEXTURE_STAGES; ++s)
-      if (state_.texture[s]) state_.texture[s]->Release();
-    std::memset(state_.texture, 0, sizeof state_.texture);
-    SafeRelease(target_);
-    SafeRelease(depth_);
-    ReleaseBackBuffer();
-    DeleteQueued();
+    ReleaseBoundResources();
     for (auto& [key, name] : framebuffers_) gl_.DeleteFramebuffers(1, &name);
     framebuffers_.clear();
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
@@ -180,6 +174,16 @@ bool GlDevice::MakeBackBuffer(uint32_t width, uint32_t height, D3DFORMAT format)
   stateApplied_ = false;
   BindTarget();
   return gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void GlDevice::ReleaseBoundResources() {
+  for (uint32_t s = 0; s < MAX_TEXTURE_STAGES; ++s)
+    if (state_.texture[s]) state_.texture[s]->Release();
+  std::memset(state_.texture, 0, sizeof state_.texture);
+  SafeRelease(target_);
+  SafeRelease(depth_);
+  ReleaseBackBuffer();
+  DeleteQueued();
 }
 
 void GlDevice::ReleaseBackBuffer() {
@@ -294,13 +298,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* params) {
   if (!params) return D3DERR_INVALIDCALL;
   GlLock lock(*this);
   Flush();
-  for (uint32_t s = 0; s < MAX_TEXTURE_STAGES; ++s)
-    if (state_.texture[s]) state_.texture[s]->Release();
-  std::memset(state_.texture, 0, sizeof state_.texture);
-  SafeRelease(target_);
-  SafeRelease(depth_);
-  ReleaseBackBuffer();
-  DeleteQueued();
+  ReleaseBoundResources();
   params_ = *params;
   if (!MakeBackBuffer(params->BackBufferWidth, params->BackBufferHeight, params->BackBufferFormat))
     return D3DERR_INVALIDCALL;

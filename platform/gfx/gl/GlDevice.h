@@ -113,6 +113,8 @@ class GlDevice : public Device, public ResourceOwner {
   void DeleteQueued();
   bool MakeBackBuffer(uint32_t width, uint32_t height, D3DFORMAT format);
   void ReleaseBackBuffer();
+  // Drops the bound textures, targets and back buffer, and deletes what is queued for deletion.
+  void ReleaseBoundResources();
   void ApplyPresentParams(const D3DPRESENT_PARAMETERS& params);
   void EnsureTexture(TextureImpl* texture);
   void EnsureRenderbuffer(SurfaceImpl* surface);
