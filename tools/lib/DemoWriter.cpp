@@ -1,9 +1,9 @@
 #include "tools/lib/DemoWriter.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "core/Ckeyinput.h"
+#include "platform/fs/Fs.h"
 
 namespace {
 
@@ -131,10 +131,7 @@ bool BuildDemoFile(const std::vector<uint32_t>& words, std::string& out, std::st
 bool WriteDemoFile(const std::string& path, const std::vector<uint32_t>& words, std::string& error) {
   std::string bytes;
   if (!BuildDemoFile(words, bytes, error)) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
+  if (!plat::WriteFileAtomic(path, bytes)) {
     error = "cannot write " + path;
     return false;
   }

@@ -1,10 +1,10 @@
 #include "tools/lib/PackWriter.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "core/CPackFile.h"
 #include "core/PackScramble.h"
+#include "platform/fs/Fs.h"
 
 namespace {
 
@@ -59,10 +59,7 @@ bool BuildPackArchive(const std::vector<PackMember>& members, std::string& out, 
 bool WritePackArchive(const std::string& path, const std::vector<PackMember>& members, std::string& error) {
   std::string bytes;
   if (!BuildPackArchive(members, bytes, error)) return false;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) {
+  if (!plat::WriteFileAtomic(path, bytes)) {
     error = "cannot write " + path;
     return false;
   }

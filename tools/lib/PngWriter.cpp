@@ -1,7 +1,8 @@
 #include "tools/lib/PngWriter.h"
 
 #include <array>
-#include <fstream>
+
+#include "platform/fs/Fs.h"
 
 namespace {
 
@@ -79,8 +80,5 @@ std::string EncodePng(uint32_t width, uint32_t height, const std::vector<uint32_
 }
 
 bool WritePng(const std::string& path, uint32_t width, uint32_t height, const std::vector<uint32_t>& argb, bool alpha) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  const std::string bytes = EncodePng(width, height, argb, alpha);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file.flush());
+  return plat::WriteFileAtomic(path, EncodePng(width, height, argb, alpha));
 }

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+
+#include "platform/fs/Fs.h"
 
 std::string EncodeRectList(const std::vector<plat::RECT>& rects) {
   std::string out;
@@ -17,10 +18,7 @@ std::string EncodeRectList(const std::vector<plat::RECT>& rects) {
 }
 
 bool WriteRectList(const std::string& path, const std::vector<plat::RECT>& rects) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  const std::string bytes = EncodeRectList(rects);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file.flush());
+  return plat::WriteFileAtomic(path, EncodeRectList(rects));
 }
 
 bool ParseRectText(const std::string& text, plat::RECT& out) {

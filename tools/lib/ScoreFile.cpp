@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/fs/Fs.h"
 #include "score/ScoreFileFormat.h"
 
 namespace {
@@ -318,10 +319,7 @@ bool ParseScoreText(const std::string& text, ScoreFileContents& contents, std::s
 
 bool WriteScoreFile(const std::string& path, const ScoreFileContents& contents, std::string& error) {
   const std::string bytes = BuildScoreFile(contents);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
+  if (!plat::WriteFileAtomic(path, bytes)) {
     error = "cannot write " + path;
     return false;
   }

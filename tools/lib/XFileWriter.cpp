@@ -1,7 +1,8 @@
 #include "tools/lib/XFileWriter.h"
 
 #include <cstdio>
-#include <fstream>
+
+#include "platform/fs/Fs.h"
 
 namespace {
 
@@ -69,10 +70,7 @@ std::string EncodeXFileText(const XMeshDesc& mesh) {
 }
 
 bool WriteXFileText(const std::string& path, const XMeshDesc& mesh) {
-  std::ofstream out(path, std::ios::binary);
-  const std::string text = EncodeXFileText(mesh);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  return static_cast<bool>(out);
+  return plat::WriteFileAtomic(path, EncodeXFileText(mesh));
 }
 
 XMeshDesc XQuad(float half, const XMaterialDesc& material) {
