@@ -156,11 +156,16 @@ TEST_F(SoundOpcodes, EffectRequestsAndTheMusicFade) {
     EXPECT_TRUE(sound.effectRequests.test(static_cast<size_t>(slot)));
     EXPECT_EQ(me->state.pc, NEXT);
   }
-  for (const char* slot : {"128", "-1"}) {
+  // A slot outside the table is the sound manager's to ignore: nothing is requested, the script goes on.
+  for (const char* slot : {"128", "-1", "2147483647"}) {
     CharWorld world(State(std::string("  Sound ") + slot));
     world.args.sound = &sound;
-    world.Spawn(0);
-    EXPECT_THROW(world.MovePass(), GameDataFailure) << slot;
+    sound.ClearRequests();
+    CCharTask* me = world.Spawn(0);
+    EXPECT_NO_THROW(world.MovePass()) << slot;
+    EXPECT_TRUE(sound.effectRequests.none()) << slot;
+    EXPECT_EQ(me->state.pc, NEXT) << slot;
+    EXPECT_FALSE(me->dead) << slot;
   }
   CharWorld world(State("  SetMusicFadeStep -50"));
   world.args.sound = &sound;
