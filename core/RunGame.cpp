@@ -8,11 +8,11 @@
 #include "core/FrameArgs.h"
 #include "core/Log.h"
 #include "core/Priorities.h"
+#include "core/SettingsFile.h"
 #include "graphics/CDrawCache.h"
 #include "graphics/CGraphic.h"
 #include "graphics/CMovieTexture.h"
 #include "graphics/CTextureBase.h"
-#include "platform/fs/Fs.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/profile/Profile.h"
 #include "scenes/CSystemTask.h"
@@ -175,9 +175,7 @@ int32_t RunGame(CApplication* app) {
 
   graphic.darkenLevel = 4;
 
-  std::string directory;
-  std::string optionsPath =
-      plat::GetCurrentDirectory(directory) ? directory + "\\" + "q7env.ini" : std::string("q7env.ini");
+  const std::string optionsPath = SettingsFilePath();
   ReadGameOptions(status, optionsPath);
 
   if (!app->quitRequested) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "core/SettingsFile.h"
 #include "graphics/CDrawCache.h"
 #include "graphics/CFontTexture.h"
 #include "graphics/CMovieTexture.h"
@@ -11,7 +12,6 @@
 #include "graphics/CTextureBase.h"
 #include "graphics/CXFile.h"
 #include "platform/clock/Clock.h"
-#include "platform/fs/Fs.h"
 #include "platform/gfx/D3DX.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/process/Process.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* ENV_FILE = "q7env.ini";
 constexpr int BACK_BUFFER_WIDTH = 640;
 constexpr int BACK_BUFFER_HEIGHT = 480;
 
@@ -40,10 +39,7 @@ bool IsResetFailureLogged(plat::HRESULT hr) {
 }  // namespace
 
 CGraphic::CGraphic() {
-  std::string path;
-  plat::GetCurrentDirectory(path);
-  path += "\\";
-  path += ENV_FILE;
+  const std::string path = SettingsFilePath();
   auto sw = [&](const char* key) -> uint8_t { return plat::GetPrivateProfileInt("env", key, 0, path) != 0; };
   blurUnuse = sw("blurunuse");
   fogUnuse = sw("fogunuse");

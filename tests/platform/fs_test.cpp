@@ -62,6 +62,38 @@ TEST(Fs, NativePathMapsSeparatorsAndFindsNamesWhateverTheirCase) {
   EXPECT_TRUE(plat::IsDirectory("mov\\sub"));
 }
 
+TEST(Fs, BackslashesOfNativeDirectoriesAndDoubleByteNamesAreNoSeparators) {
+  ScopedTempDir outer;
+  fs::create_directory("with\\slash");
+  fs::current_path("with\\slash");
+  std::string current;
+  ASSERT_TRUE(plat::GetCurrentDirectory(current));
+  // "表" is 0x95 0x5C; "ソ" is 0x83 0x5C.
+  const std::string hyou = "\x95\x5C", so = "\x83\x5C";
+  fs::create_directory("mov");
+  WriteFile("mov/" + hyou + ".mpg", "m");
+  WriteFile(so + "\x95\x5C.png", "p");
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {current + "\\mov\\" + hyou + ".MPG", current + "/mov/" + hyou + ".mpg"},
+      {current + "\\" + so + hyou + ".png", current + "/" + so + hyou + ".png"},
+      {"mov\\" + hyou + ".mpg", "mov/" + hyou + ".mpg"},
+      {hyou + "\\x", hyou + "/x"},      // a backslash after a whole character is one
+      {"a\\b", "a/b"},                  // relative names are the game's own
+      {current + "\\", current + "/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::NativePath(c.in), c.out) << c.in;
+  EXPECT_TRUE(plat::FileExists(current + "\\MOV\\" + hyou + ".mpg"));
+
+  std::string temp;
+  ASSERT_TRUE(plat::GetTempPath(temp));
+  EXPECT_EQ(plat::NativePath(temp + hyou + ".x"), temp + hyou + ".x");
+  fs::current_path(outer.path());
+}
+
 TEST(Fs, FileReadsWholeRequestsOnly) {
   ScopedTempDir dir;
   WriteFile("data.bin", "0123456789");

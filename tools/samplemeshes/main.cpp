@@ -1,6 +1,6 @@
 // samplemeshes DIR: writes every X file of the sample data set into DIR: sky domes, grounds that
 // tile along the depth axis (20 units deep), scenery of boxes, the lens-flare discs and a moon;
-// each mesh takes its colours from a palette picture of its own, <mesh>_pal.png.
+// each mesh takes its colours from a palette picture of its own, <mesh>.png (a name that fits a pack entry).
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   for (const auto& file : files) {
     XMeshDesc mesh = file.mesh;
     const std::string name = file.name;
-    const std::string palette = name.substr(0, name.size() - 2) + "_pal.png";
+    const std::string palette = name.substr(0, name.size() - 2) + ".png";
     uint32_t width = 0;
     const std::vector<uint32_t> pixels = XUsePalette(mesh, palette, &width);
     if (!WriteXFileText(dir + "/" + name, mesh) || !WritePng(dir + "/" + palette, width, 8, pixels, true)) {
