@@ -406,9 +406,16 @@ TEST(OverlayOpcodes, BossBonusIsAChildOfTheBossOutsideItsChildList) {
   EXPECT_EQ(p.timeoutType, 1);
 }
 
-TEST(OpcodeTable, EveryOpcodeWithAHandlerHasAMnemonic) {
-  for (uint32_t op = 0; op < 256; ++op)
-    EXPECT_EQ(CCharTask::opcodeTable[op] != nullptr, FindCharAsmOpcode(op) != nullptr) << op;
+TEST(OpcodeTable, HandlersAreThoseOfOpcodes0To24And31To106And128To130) {
+  int handlers = 0;
+  for (uint32_t op = 0; op < 256; ++op) {
+    const bool listed = op <= 24 || (op >= 31 && op <= 106) || (op >= 128 && op <= 130);
+    EXPECT_EQ(CCharTask::opcodeTable[op] != nullptr, listed) << op;
+    handlers += CCharTask::opcodeTable[op] != nullptr;
+    // The assembler has a mnemonic for each of them and for nothing else.
+    EXPECT_EQ(FindCharAsmOpcode(op) != nullptr, listed) << op;
+  }
+  EXPECT_EQ(handlers, 104);
   EXPECT_EQ(FindCharAsmOpcode(256), nullptr);
 }
 
