@@ -2,7 +2,6 @@
 // and float lists are handed out one number at a time; every length is checked against the bytes
 // that are left before anything is read.
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -121,7 +120,7 @@ class BinarySource : public XTokenSource {
       Read(&value, 4);
       number = value;
     }
-    return std::isfinite(number) ? XTok::Number : XTok::Bad;
+    return XTok::Number;
   }
 
   const std::string& s_;

@@ -1,5 +1,6 @@
 #include "platform/gfx/XFile.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -57,7 +58,11 @@ bool ParseBody(XTokenSource& lex, Node& node, size_t depth) {
     const XTok t = lex.Next();
     switch (t) {
       case XTok::Close: return true;
-      case XTok::Number: node.numbers.push_back(lex.number); break;
+      case XTok::Number:
+        // Every number is read as a float or a count; NaN and numbers past the float range are refused.
+        if (!(std::fabs(lex.number) <= FLT_MAX)) return false;
+        node.numbers.push_back(lex.number);
+        break;
       case XTok::String: node.strings.push_back(lex.text); break;
       case XTok::Guid: break;
       case XTok::Open: {

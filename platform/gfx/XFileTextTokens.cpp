@@ -1,7 +1,6 @@
 // Tokens of the text form: names, numbers, "strings" (no escapes), <GUIDs>, braces; comments
 // ("//" and "#") and separators are skipped.
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,7 +43,7 @@ class TextSource : public XTokenSource {
       char* stop = nullptr;
       number = std::strtod(digits.c_str(), &stop);
       p_ = end;
-      if (stop != digits.c_str() + digits.size() || !std::isfinite(number)) return XTok::Bad;
+      if (stop != digits.c_str() + digits.size()) return XTok::Bad;
       return XTok::Number;
     }
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {

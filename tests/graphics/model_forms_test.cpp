@@ -150,10 +150,17 @@ TEST_F(ModelFormsTest, DamagedBinaryAndCompressedFilesAreRefused) {
   std::string nanFloat = binary;
   const uint32_t nan = 0x7FC00000u;
   std::memcpy(nanFloat.data() + 44, &nan, 4);
+  std::string hugeDouble = EncodeXFile(quad, XForm::Binary, true);
+  const double huge = 1e300;
+  std::memcpy(hugeDouble.data() + 44, &huge, 8);
+  std::string hugeText = EncodeXFileText(quad);
+  hugeText.replace(hugeText.find("-1;1;0;"), 7, "-1;1e300;0;");
   const struct {
     const char* what;
     std::string bytes;
   } cases[] = {
+      {"64-bit float past the float range", hugeDouble},
+      {"text number past the float range", hugeText},
       {"name longer than the file", Patched(binary, 18, 0xFFFFFFF0u)},
       {"integer list longer than the file", Patched(binary, 30, 0x40000000u)},
       {"float list longer than the file", Patched(binary, 40, 0x3FFFFFFFu)},
