@@ -8,6 +8,7 @@
 
 #include "tests/support/Shell.h"
 #include "tests/support/TempDir.h"
+#include "tools/lib/PackWriter.h"
 #include "tools/lib/PngWriter.h"
 #include "tools/lib/XShapes.h"
 
@@ -39,12 +40,20 @@ TEST(XFileCheckCommand, PrintsTheFormAndCountsOfEachFile) {
   std::filesystem::create_directory(dir.File("sub"));
   WritePng(dir.File("sub/own.png"), 2, 2, std::vector<uint32_t>(4, 0xFF808080), true);
   ASSERT_TRUE(WriteXFile(dir.File("sub/e.x"), TexturedQuad("own.png"), XForm::Binary, false));
-  EXPECT_EQ(RunCheck(dir.path(), "a.x b.x c.x d.x sub/e.x " + dir.File("a.x")),
+  // A mesh and its texture inside the folder's pack archive.
+  std::string error;
+  ASSERT_TRUE(WritePackArchive(dir.File("pak.da1"),
+                               {{"packed.x", EncodeXFile(TexturedQuad("packed.png"), XForm::BinaryZip, false)},
+                                {"packed.png", EncodePng(2, 2, std::vector<uint32_t>(4, 0xFF808080), true)}},
+                               error))
+      << error;
+  EXPECT_EQ(RunCheck(dir.path(), "a.x b.x c.x d.x sub/e.x packed.x " + dir.File("a.x")),
             "a.x: txt 0032 vertices=4 faces=2 materials=2 textures=tex.png\n"
             "b.x: bin 0064 vertices=4 faces=2 materials=2 textures=tex.png\n"
             "c.x: tzip0032 vertices=4 faces=2 materials=2 textures=tex.png\n"
             "d.x: bzip0064 vertices=4 faces=2 materials=2 textures=tex.png\n"
-            "sub/e.x: bin 0032 vertices=4 faces=2 materials=2 textures=own.png\n" +
+            "sub/e.x: bin 0032 vertices=4 faces=2 materials=2 textures=own.png\n"
+            "packed.x: bzip0032 vertices=4 faces=2 materials=2 textures=packed.png\n" +
                 dir.File("a.x") + ": txt 0032 vertices=4 faces=2 materials=2 textures=tex.png\n"
             "exit=0");
   // The device's log stays in the command's own temporary folder.
