@@ -39,7 +39,11 @@ TEST(XFileCheckCommand, PrintsTheFormAndCountsOfEachFile) {
   ASSERT_TRUE(WriteXFile(dir.File("d.x"), quad, XForm::BinaryZip, true));
   std::filesystem::create_directory(dir.File("sub"));
   WritePng(dir.File("sub/own.png"), 2, 2, std::vector<uint32_t>(4, 0xFF808080), true);
-  ASSERT_TRUE(WriteXFile(dir.File("sub/e.x"), TexturedQuad("own.png"), XForm::Binary, false));
+  WritePng(dir.File("sub/空.png"), 2, 2, std::vector<uint32_t>(4, 0xFF808080), true);  // a CP932 name
+  XMeshDesc own = TexturedQuad("own.png");
+  own.materials[1] = own.materials[0];
+  own.materials[1].texture = "空.png";
+  ASSERT_TRUE(WriteXFile(dir.File("sub/e.x"), own, XForm::Binary, false));
   // A mesh and its texture inside the folder's pack archive.
   std::string error;
   ASSERT_TRUE(WritePackArchive(dir.File("pak.da1"),
@@ -52,7 +56,7 @@ TEST(XFileCheckCommand, PrintsTheFormAndCountsOfEachFile) {
             "b.x: bin 0064 vertices=4 faces=2 materials=2 textures=tex.png\n"
             "c.x: tzip0032 vertices=4 faces=2 materials=2 textures=tex.png\n"
             "d.x: bzip0064 vertices=4 faces=2 materials=2 textures=tex.png\n"
-            "sub/e.x: bin 0032 vertices=4 faces=2 materials=2 textures=own.png\n"
+            "sub/e.x: bin 0032 vertices=4 faces=2 materials=2 textures=own.png,\xE7\xA9\xBA.png\n"
             "packed.x: bzip0032 vertices=4 faces=2 materials=2 textures=packed.png\n" +
                 dir.File("a.x") + ": txt 0032 vertices=4 faces=2 materials=2 textures=tex.png\n"
             "exit=0");

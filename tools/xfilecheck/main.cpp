@@ -1,7 +1,7 @@
 // xfilecheck FILE...: loads each X file through the game's mesh loader on a recording device and
 // prints one line per file,
 //   FILE: FORM vertices=N faces=N materials=N textures=NAME,NAME,...
-// or "FILE: failed: REASON". The folder of FILE is its game folder: the mesh and its material
+// or "FILE: failed: REASON"; texture names are the file's CP932 bytes shown as UTF-8. The folder of FILE is its game folder: the mesh and its material
 // textures are found there, loose or in its packs, as the stages find theirs. Exit code 1 when any
 // file fails, 2 for a wrong command line.
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "platform/gfx/D3DXMesh.h"
 #include "platform/gfx/Recording.h"
 #include "platform/msgbox/MessageBox.h"
+#include "platform/text/Text.h"
 
 namespace {
 
@@ -65,12 +66,13 @@ std::string Check(const std::string& file, CGraphic& graphic) {
   }
   if (plat::FAILED(hr)) {
     for (size_t i = 0; i < listing.names.size() && i < mesh.textures.size(); ++i)
-      if (!listing.names[i].empty() && !mesh.textures[i]) return "failed: texture load failed: " + listing.names[i];
+      if (!listing.names[i].empty() && !mesh.textures[i])
+        return "failed: texture load failed: " + plat::Cp932ToUtf8(listing.names[i]);
     return "failed: load failed (" + Hex(hr) + ")";
   }
   std::string textures;
   for (const std::string& name : listing.names)
-    if (!name.empty()) textures += (textures.empty() ? "" : ",") + name;
+    if (!name.empty()) textures += (textures.empty() ? "" : ",") + plat::Cp932ToUtf8(name);
   return listing.form + " vertices=" + std::to_string(mesh.mesh->GetNumVertices()) +
          " faces=" + std::to_string(mesh.mesh->GetNumFaces()) + " materials=" + std::to_string(mesh.materialCount) +
          " textures=" + textures;
