@@ -74,7 +74,12 @@ void CPlayerRevivalTask::Move(FrameArgs* args) {
 }
 
 void CPlayerRevivalTask::GameOver(FrameArgs* args) {
-  if (EndDemoPlay(*args->status)) return;
+  // The demo's revival ends with it: in the frames until the title is loaded it must not see
+  // the requested title as a play to continue.
+  if (EndDemoPlay(*args->status)) {
+    dead = 1;
+    return;
+  }
   args->scoreData->SetCurrentRecord(PlayScoreEntry(*args->status));
   args->controller->AddTask(PRI_OVERLAY, new CContinueTask(ContinueParams{}, args));
 }
