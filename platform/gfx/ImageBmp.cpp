@@ -109,6 +109,7 @@ uint32_t Entry(const BmpHeader& h, uint32_t i) { return i < h.palette.size() ? h
 bool DecodeRows(const ByteReader& file, const BmpHeader& h, DecodedImage& out) {
   const size_t rowBytes = (static_cast<size_t>(h.width) * h.bits + 31) / 32 * 4;
   if (!file.Has(h.pixelOffset, rowBytes * h.height)) return false;
+  out.argb.resize(static_cast<size_t>(h.width) * h.height);
   for (uint32_t row = 0; row < h.height; ++row) {
     const uint8_t* p = file.At(h.pixelOffset + rowBytes * row);
     const uint32_t y = h.topDown ? row : h.height - 1 - row;
@@ -140,9 +141,9 @@ bool DecodeRows(const ByteReader& file, const BmpHeader& h, DecodedImage& out) {
 // cut there; data that ends without the end-of-bitmap code ends the picture.
 bool DecodeRle(const ByteReader& file, const BmpHeader& h, DecodedImage& out) {
   const bool four = h.compression == BI_RLE4;
-  std::fill(out.argb.begin(), out.argb.end(), Entry(h, 0));
   size_t at = h.pixelOffset;
   if (at > file.Size()) return false;
+  out.argb.assign(static_cast<size_t>(h.width) * h.height, Entry(h, 0));
   uint32_t x = 0, row = 0;
   auto put = [&](uint32_t index) {
     if (x < h.width && row < h.height) out.argb[static_cast<size_t>(h.height - 1 - row) * h.width + x] = Entry(h, index);
@@ -183,7 +184,6 @@ bool DecodeBmp(const ByteReader& file, DecodedImage& out) {
   if (!ReadHeader(file, h)) return false;
   out.width = h.width;
   out.height = h.height;
-  out.argb.assign(static_cast<size_t>(h.width) * h.height, 0);
   out.hasAlpha = h.alpha.Usable();
   out.fileFormat = 0;
   return h.compression == BI_RLE8 || h.compression == BI_RLE4 ? DecodeRle(file, h, out) : DecodeRows(file, h, out);

@@ -36,6 +36,7 @@ bool DecodePacked(const ByteReader& file, const PackedFormat& f, DecodedImage& o
   const size_t bytes = f.bits / 8;
   const size_t count = static_cast<size_t>(out.width) * out.height;
   if (!file.Has(HEADER, count * bytes)) return false;
+  out.argb.resize(count);
   const uint8_t* p = file.At(HEADER);
   for (size_t i = 0; i < count; ++i, p += bytes) {
     uint32_t v = 0;
@@ -64,6 +65,7 @@ bool DecodeBlocks(const ByteReader& file, uint32_t fourCc, DecodedImage& out) {
   const size_t blockBytes = flags == squish::kDxt1 ? 8 : 16;
   const size_t blocks = static_cast<size_t>((out.width + 3) / 4) * ((out.height + 3) / 4);
   if (!file.Has(HEADER, blocks * blockBytes)) return false;
+  out.argb.resize(static_cast<size_t>(out.width) * out.height);
   std::vector<uint8_t> rgba(static_cast<size_t>(out.width) * out.height * 4);
   squish::DecompressImage(rgba.data(), static_cast<int>(out.width), static_cast<int>(out.height), file.At(HEADER),
                           flags);
@@ -90,7 +92,6 @@ bool DecodeDds(const ByteReader& file, DecodedImage& out) {
   out.height = file.U32(12);
   out.width = file.U32(16);
   if (!SizeAccepted(out.width, out.height)) return false;
-  out.argb.assign(static_cast<size_t>(out.width) * out.height, 0);
   out.fileFormat = 4;
   const uint32_t flags = file.U32(80), fourCc = file.U32(84);
   if (flags & DDPF_FOURCC) {

@@ -1,6 +1,6 @@
 // Truevision targa pictures, through stb_image: colour-mapped, true-colour and grey, raw or
 // run-length encoded, from the bottom or the top row. The header is checked here first: the size
-// limits, and data long enough for a raw picture; a run-length stream that runs out is a bad file.
+// limits, and data long enough for the picture; a run-length stream that runs out is a bad file.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -78,7 +78,9 @@ bool DecodeTga(const ByteReader& file, DecodedImage& out) {
   const uint32_t width = file.U16(12), height = file.U16(14), bits = file.U8(16);
   if (!SizeAccepted(width, height)) return false;
   size_t needed = HEADER + idLength + (mapType == 1 ? mapLength * DepthBytes(mapBits) : 0);
-  if (type < 8) needed += static_cast<size_t>(width) * height * DepthBytes(bits);
+  // Raw pixels are all there; a run-length packet holds at most 128 pixels.
+  const size_t count = static_cast<size_t>(width) * height;
+  needed += type < 8 ? count * DepthBytes(bits) : (count + 127) / 128 * (1 + DepthBytes(bits));
   if (!file.Has(0, needed)) return false;
 
   Source source{file};
