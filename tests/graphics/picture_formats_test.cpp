@@ -1,9 +1,11 @@
 // Pictures in the formats beside PNG and JPEG: BMP, TGA and DDS decoded to the pixels ImageMagick
-// reads from the same files, the variants it cannot write against pixels worked out by hand, bad
+// reads from the same files (ours and public ones), the variants it cannot write against pixels worked out by hand, bad
 // files refused, and textures and mesh material textures made from them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,24 @@ TEST(PictureFormats, VariantsDecodeToThePixelsImageMagickReads) {
     const plat::gfx::DecodedImage got = Decode(file);
     const plat::gfx::DecodedImage want = Decode(reference);
     EXPECT_EQ(got.fileFormat, c.fileFormat);
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    EXPECT_EQ(got.argb, want.argb);
+  }
+}
+
+TEST(PictureFormats, PublicTgaPicturesDecodeAsImageMagickReadsThem) {
+  const std::string publicDir = std::string(Q7_SOURCE_DIR) + "/../shared/testdata/x/";
+  if (!std::filesystem::is_directory(publicDir))
+    GTEST_SKIP() << "public pictures not found in " << publicDir << " (../shared/testdata/x is absent)";
+  q7test::ScopedTempDir dir;
+  for (const char* name : {"bottom.tga", "top.tga", "updown.tga"}) {
+    SCOPED_TRACE(name);
+    const std::string png = dir.File(std::string(name) + ".png");
+    ASSERT_EQ(std::system(("convert '" + publicDir + name + "' -auto-orient PNG32:'" + png + "'").c_str()), 0);
+    const plat::gfx::DecodedImage got = Decode(q7test::ReadFile(publicDir + name));
+    const plat::gfx::DecodedImage want = Decode(q7test::ReadFile(png));
+    EXPECT_EQ(got.fileFormat, 2u);
     ASSERT_EQ(got.width, want.width);
     ASSERT_EQ(got.height, want.height);
     EXPECT_EQ(got.argb, want.argb);
