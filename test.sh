@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test, then the unit tests under address and UB sanitizers.
+# Installs what is missing, builds and runs every test, then the unit and replay tests under address and UB
+# sanitizers, then the replay tests and a short benchmark run in the release build.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -25,3 +26,9 @@ ctest --preset debug
 cmake --preset asan-ubsan
 cmake --build --preset asan-ubsan
 ctest --preset asan-ubsan
+
+# The replays match their golden files in the optimised build too; the benchmarks build and run
+# once at a small count (their figures are printed, never checked).
+cmake --preset release
+cmake --build --preset release
+ctest --preset release -L '^replay$'

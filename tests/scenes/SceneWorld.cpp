@@ -6,7 +6,6 @@
 #include "core/Priorities.h"
 #include "core/RunGame.h"
 #include "graphics/CDrawCache.h"
-#include "platform/clock/Clock.h"
 #include "platform/msgbox/MessageBox.h"
 #include "tests/support/TempDir.h"
 
@@ -56,16 +55,18 @@ SceneWorld::SceneWorld() {
 SceneWorld::~SceneWorld() { sequencer->WaitLoadEnd(); }
 
 void SceneWorld::Frame() {
+  // A load started by an earlier frame has ended before this frame runs, so a load lasts the
+  // same number of frames however busy the machine is.
+  if (sequencer->state == &CSystemTask::WaitLoad) sequencer->loadThread.Join();
   RunMovePasses(args, controller, status, 0);
   graphic.drawCache->Clear();
   RunDrawPass(args, controller);
 }
 
 bool SceneWorld::FrameUntilBuilt() {
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < 100; ++i) {
     Frame();
     if (sequencer->state == &CSystemTask::Run) return true;
-    plat::Sleep(1);
   }
   return false;
 }

@@ -38,9 +38,10 @@ class SceneWorld {
   // Waits for a running data-load thread: it works on the objects below.
   ~SceneWorld();
 
-  // One frame as the main loop runs it (move passes, draw pass).
+  // One frame as the main loop runs it (move passes, draw pass), once the data-load thread of a
+  // load that an earlier frame started has ended.
   void Frame();
-  // Frames until the sequencer has built its scene (its state is Run); false after ten seconds.
+  // Frames until the sequencer has built its scene (its state is Run); false after 100 frames.
   bool FrameUntilBuilt();
   // The lines of the current directory's log file since the last call.
   std::vector<std::string> TakeLog();
