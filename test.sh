@@ -32,3 +32,7 @@ ctest --preset asan-ubsan
 cmake --preset release
 cmake --build --preset release
 ctest --preset release -L '^replay$'
+bench="$PWD/build/release/bench"
+bench_dir=$(mktemp -d)
+(cd "$bench_dir" && "$bench/bench_draw_sprites" --smoke && SDL_VIDEODRIVER=offscreen "$bench/bench_stage_frames" --smoke)
+rm -rf "$bench_dir"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/Log.h"
-#include "core/Priorities.h"
 #include "core/RunGame.h"
 #include "graphics/CDrawCache.h"
 #include "platform/msgbox/MessageBox.h"
@@ -26,33 +25,7 @@ Backends::~Backends() {
   plat::ClearRecordedMessageBoxes();
 }
 
-SceneWorld::SceneWorld() {
-  EXPECT_TRUE(graphic.Create(nullptr, 640, 480, 32, 0, false, 32));
-  EXPECT_TRUE(keyInput.Init(nullptr));
-  ResetGameStatus(status);
-  args.controller = &controller;
-  args.app = &app;
-  args.charData = &charData;
-  args.drawCache = graphic.drawCache.get();
-  args.graphic = &graphic;
-  args.keyInput = &keyInput;
-  args.stageData = &stageData;
-  args.status = &status;
-  args.scoreData = &scoreData;
-  args.sound = &sound;
-  status.scene = static_cast<int16_t>(SceneId::Title);
-  status.character = 2;
-  status.familiar = 1;
-  status.bombs = 4;
-  status.continues = 5;
-  graphic.CreateTextureObject(TEX_RENDTEX);
-  graphic.CreateTextureObject(TEX_LOADING);
-  const int32_t params[1] = {0};
-  sequencer = new CSystemTask(params, &args);
-  controller.AddTask(PRI_SYSTEM, sequencer);
-}
-
-SceneWorld::~SceneWorld() { sequencer->WaitLoadEnd(); }
+SceneWorld::SceneWorld() { EXPECT_TRUE(created) << "no graphics device or input"; }
 
 void SceneWorld::Frame() {
   // A load started by an earlier frame has ended before this frame runs, so a load lasts the

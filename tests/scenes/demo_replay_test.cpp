@@ -10,6 +10,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "tests/e2e/SampleGameFolder.h"
 #include "tests/scenes/ReplayDigest.h"
+#include "tests/scenes/SamplePlays.h"
 #include "tests/scenes/SceneWorld.h"
 
 namespace {
@@ -17,26 +18,17 @@ namespace {
 using scenetest::FrameDigest;
 using scenetest::SceneWorld;
 
-// A row of the title's demo table.
-struct Demo {
-  int32_t stage, character, familiar;
-};
-
 // Plays a demo as the title sets it up until it returns to the title or its key file ends.
-std::vector<FrameDigest> PlayDemo(const Demo& demo) {
+std::vector<FrameDigest> PlayDemo(const sampleplay::Demo& demo) {
   q7test::SampleGameFolder folder;
   SceneWorld world;
   // The stage's scripts stop a movie left playing by the title.
   EXPECT_TRUE(world.graphic.CreateTextureObject(TEX_MOVTEX));
-  world.status.scene = static_cast<int16_t>(SceneId::Demo);
-  world.status.difficulty = 2;
-  world.status.stageIndex = demo.stage;
-  world.status.character = demo.character;
-  world.status.familiar = demo.familiar;
+  sampleplay::StartDemo(world.status, demo);
   std::vector<FrameDigest> frames;
   EXPECT_TRUE(world.FrameUntilBuilt()) << "the demo was not built";
   if (world.sequencer->sceneBuilt != static_cast<int16_t>(SceneId::Demo)) return frames;
-  for (int frame = 0; frame < 7300 && world.status.scene == static_cast<int16_t>(SceneId::Demo); ++frame) {
+  for (int frame = 0; frame < sampleplay::DEMO_FRAME_LIMIT && sampleplay::DemoRunning(world.status); ++frame) {
     frames.push_back(scenetest::Digest(world));
     world.Frame();
   }
@@ -46,7 +38,7 @@ std::vector<FrameDigest> PlayDemo(const Demo& demo) {
 }
 
 TEST(DemoReplay, EachDemoOfTheTitlePlaysTheSameGameTwiceAndMatchesItsGoldenFile) {
-  for (const Demo& demo : {Demo{0, 0, 0}, Demo{1, 2, 2}, Demo{2, 0, 2}}) {
+  for (const sampleplay::Demo& demo : sampleplay::DEMOS) {
     const std::string name = "demo" + std::to_string(demo.stage + 1);
     SCOPED_TRACE(name);
     const std::vector<FrameDigest> first = PlayDemo(demo);

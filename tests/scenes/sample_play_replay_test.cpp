@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/input/Dik.h"
 #include "platform/msgbox/MessageBox.h"
 #include "screens/CStageClearTask.h"
 #include "tests/e2e/SampleGameFolder.h"
 #include "tests/scenes/ReplayDigest.h"
+#include "tests/scenes/SamplePlays.h"
 #include "tests/scenes/SceneWorld.h"
 
 namespace {
@@ -34,11 +34,7 @@ TEST(SamplePlay, SixStagesTheEndingAndTheNameEntryReachTheScoreFileAndMatchTheGo
   SceneWorld world;
   ASSERT_TRUE(world.scoreData.Load("KST2SC.DAT"));
   ASSERT_TRUE(world.graphic.CreateTextureObject(TEX_MOVTEX));
-  world.status.scene = STAGE;
-  world.status.playMode = static_cast<uint8_t>(PlayMode::Normal);
-  world.status.stageIndex = 0;
-  world.status.character = 0;
-  world.status.familiar = 0;
+  sampleplay::StartBot(world.status);
   uint8_t* keys = world.backends.input->keyboard.keys;
 
   // (scene, stage) in the order they came; the stages whose clear tally came up.
@@ -46,13 +42,8 @@ TEST(SamplePlay, SixStagesTheEndingAndTheNameEntryReachTheScoreFileAndMatchTheGo
   std::vector<int32_t> tallies;
   bool tallyShown = false;
   std::vector<std::string> lines;
-  for (int frame = 0; frame < 80000 && world.status.scene != TITLE; ++frame) {
-    keys[plat::DIK_Z] = (frame / 3) % 2 ? 0x80 : 0;  // taps of the front shot
-    keys[plat::DIK_UP] = (frame / 200) % 4 == 1 ? 0x80 : 0;
-    keys[plat::DIK_DOWN] = (frame / 200) % 4 == 3 ? 0x80 : 0;
-    // Cancel ends the ending; the decide taps spell and end the name.
-    keys[plat::DIK_X] = world.status.scene == ENDING && (frame / 5) % 2 ? 0x80 : 0;
-    if (world.status.scene == STAGE && world.status.lives < 2) world.status.lives = 5;
+  for (int frame = 0; frame < sampleplay::BOT_FRAME_LIMIT && !sampleplay::BotDone(world.status); ++frame) {
+    sampleplay::BotKeys(frame, world.status, keys);
     world.Frame();
     const std::pair<int16_t, int32_t> now{world.status.scene, world.status.stageIndex};
     if (visited.empty() || visited.back() != now) visited.push_back(now);
