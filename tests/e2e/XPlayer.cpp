@@ -95,13 +95,13 @@ bool XPlayer::PressUntil(const std::string& key, const std::function<bool()>& do
                          uint32_t waitMs) {
   for (uint32_t waited = 0; waited < waitMs; waited += retryMs) {
     Press(key);
-    if (WaitUntil(done, retryMs)) return true;
+    if (WaitUntil(done, retryMs, POLL_MS)) return true;
   }
   return false;
 }
 
 bool XPlayer::WaitPictureChange(const std::vector<uint32_t>& from, uint32_t waitMs) {
-  return WaitUntil([&] { return Screenshot().argb != from; }, waitMs);
+  return WaitUntil([&] { return Screenshot().argb != from; }, waitMs, POLL_MS);
 }
 
 plat::gfx::DecodedImage XPlayer::Screenshot() {
@@ -122,7 +122,7 @@ bool XPlayer::WaitLog(const std::string& line, int count, uint32_t waitMs) {
           ++found;
         return found >= count;
       },
-      waitMs);
+      waitMs, POLL_MS);
 }
 
 int XPlayer::ExitCode(uint32_t waitMs) {
@@ -137,15 +137,6 @@ int XPlayer::ExitCode(uint32_t waitMs) {
 std::string XPlayer::Log() const { return ReadFile(folder_.File("KST2.LOG")); }
 
 std::string XPlayer::Errors() const { return ReadFile(folder_.File("stderr.txt")); }
-
-bool WaitUntil(const std::function<bool()>& condition, uint32_t waitMs) {
-  const uint32_t start = plat::TimeGetTime();
-  for (;;) {
-    if (condition()) return true;
-    if (plat::TimeGetTime() - start >= waitMs) return false;
-    plat::Sleep(POLL_MS);
-  }
-}
 
 double LitShare(const plat::gfx::DecodedImage& image) {
   size_t lit = 0;

@@ -9,6 +9,7 @@
 
 #include "platform/gfx/Image.h"
 #include "tests/e2e/SampleGameFolder.h"
+#include "tests/support/Wait.h"
 
 namespace q7test {
 
@@ -54,9 +55,6 @@ class XPlayer {
   std::string display_;
   std::string window_;
 };
-
-// True once the condition holds, polled within the wait.
-bool WaitUntil(const std::function<bool()>& condition, uint32_t waitMs);
 
 // Share of the pixels brighter than black (any channel above 16), and the number of colours.
 double LitShare(const plat::gfx::DecodedImage& image);

@@ -13,7 +13,7 @@ namespace {
 
 using q7test::XPlayer;
 
-constexpr uint32_t WAIT_MS = 60000;
+constexpr uint32_t WAIT_MS = q7test::GENEROUS_WAIT_MS;
 // A press the game took shows within this; one it did not take is made again after it.
 constexpr uint32_t RETRY_MS = 4000;
 

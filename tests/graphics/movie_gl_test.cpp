@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "graphics/CMovieTexture.h"
+#include "platform/clock/Clock.h"
 #include "platform/fs/Fs.h"
 #include "platform/gfx/Context.h"
 #include "tests/graphics/GlDrawFixture.h"
