@@ -4,6 +4,7 @@
 // window, and what the window shows is read back from screenshots.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ namespace q7test {
 
 class XPlayer {
  public:
-  // Starts the X server and the game; the start-up dialog is left open.
-  XPlayer();
+  // Starts the X server and the game in a sample game folder without the left-out files (see
+  // SampleGameFolder); the start-up dialog is left open.
+  explicit XPlayer(const std::set<std::string>& leftOut = {});
   // Ends the game (if it still runs) and the X server.
   ~XPlayer();
   XPlayer(const XPlayer&) = delete;

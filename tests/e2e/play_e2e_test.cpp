@@ -1,7 +1,8 @@
 // Q7System on the sample data set, played through its window on an X server of its own: the
 // title is a picture, and a player's keys lead from it through both selections into stage 1,
-// whose pause menu stops the play and quits to the title. Every step waits for what the game
-// shows or logs, never for a fixed time: on a busy machine frames come late.
+// whose pause menu stops the play and quits to the title; without its opening movie the title
+// still shows its menu. Every step waits for what the game shows or logs, never for a fixed time:
+// on a busy machine frames come late.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,6 +36,12 @@ void ExpectCleanEnd(XPlayer& game) {
   EXPECT_EQ(log.rfind(goodbye), log.size() - goodbye.size()) << log;
 }
 
+// Presses the key until the log holds the line count times: a press is taken only from some frame
+// of a screen on, and the screen may still be loading.
+bool PressUntilLogged(XPlayer& game, const std::string& key, const std::string& line, int count) {
+  return game.PressUntil(key, [&] { return game.WaitLog(line, count, 0); }, RETRY_MS, WAIT_MS);
+}
+
 TEST(PlayE2e, TheTitleIsAPicture) {
   XPlayer game;
   ASSERT_TRUE(game.StartWindowed()) << game.Errors();
@@ -51,12 +58,9 @@ TEST(PlayE2e, KeysLeadFromTheTitleIntoStageOneAndItsPauseMenuBack) {
   ASSERT_TRUE(game.StartWindowed()) << game.Errors();
   ASSERT_TRUE(game.WaitLog(titleLoaded, 1, WAIT_MS)) << game.Errors();
   // Game start (a decision counts from the menu's 21st frame): the character select's sheet loads.
-  ASSERT_TRUE(game.PressUntil(
-      "z", [&] { return game.WaitLog("テクスチャオブジェクト19の作成に成功しました", 1, 0); }, RETRY_MS, WAIT_MS));
+  ASSERT_TRUE(PressUntilLogged(game, "z", "テクスチャオブジェクト19の作成に成功しました", 1));
   // The first character, then its first familiar: mesh slot 3 belongs to the stage's list only.
-  ASSERT_TRUE(game.PressUntil(
-      "z", [&] { return game.WaitLog("XFileオブジェクト 3 の作成に成功しました", 1, 0); }, RETRY_MS, WAIT_MS))
-      << game.Errors();
+  ASSERT_TRUE(PressUntilLogged(game, "z", "XFileオブジェクト 3 の作成に成功しました", 1)) << game.Errors();
 
   // The stage fills the screen and moves.
   ASSERT_TRUE(q7test::WaitUntil([&] { return q7test::LitShare(game.Screenshot()) > 0.5; }, WAIT_MS));
@@ -80,8 +84,27 @@ TEST(PlayE2e, KeysLeadFromTheTitleIntoStageOneAndItsPauseMenuBack) {
     const std::vector<uint32_t> before = game.Screenshot().argb;
     ASSERT_TRUE(game.PressUntil(key, [&] { return game.Screenshot().argb != before; }, RETRY_MS, WAIT_MS));
   }
-  EXPECT_TRUE(game.PressUntil("z", [&] { return game.WaitLog(titleLoaded, 2, 0); }, RETRY_MS, WAIT_MS));
+  EXPECT_TRUE(PressUntilLogged(game, "z", titleLoaded, 2));
   EXPECT_TRUE(q7test::WaitUntil([&] { return ShowsAPicture(game); }, WAIT_MS)) << "the title was not drawn again";
+  ExpectCleanEnd(game);
+}
+
+TEST(PlayE2e, WithoutTheOpeningMovieTheTitleShowsItsMenuAndAKeyLeadsOn) {
+  XPlayer game({"mov/op.mpg"});
+  ASSERT_TRUE(game.StartWindowed()) << game.Errors();
+  ASSERT_TRUE(game.WaitLog(titleLoaded, 1, WAIT_MS)) << game.Errors();
+  // The first title of a run has no movie; back from the character select comes the visit that
+  // plays it.
+  const std::string selectLoaded = "テクスチャオブジェクト19の作成に成功しました";
+  ASSERT_TRUE(PressUntilLogged(game, "z", selectLoaded, 1));
+  ASSERT_TRUE(PressUntilLogged(game, "x", titleLoaded, 2));
+  ASSERT_TRUE(game.WaitLog("ムービーテクスチャロードスレッドでLoadGraphに失敗しました。エラーコード=0x80040216", 1, WAIT_MS))
+      << game.Log();
+
+  // The menu and the title's pictures come up instead of a black screen.
+  EXPECT_TRUE(q7test::WaitUntil([&] { return q7test::LitShare(game.Screenshot()) > 0.1; }, WAIT_MS, 200))
+      << "the title stays black";
+  EXPECT_TRUE(PressUntilLogged(game, "z", selectLoaded, 2)) << "game start leads into the character select";
   ExpectCleanEnd(game);
 }
 
