@@ -149,9 +149,10 @@ void Play(World& world, const std::string& name, int limit, const std::function<
     // A stage scene's row; frames of other scenes (tally, ending, name entry) are not shown.
     const bool stage = status.scene == static_cast<int16_t>(SceneId::Stage) ||
                        status.scene == static_cast<int16_t>(SceneId::Demo);
+    // The stage loaded, not the one the clear tally already counts on to.
     const std::string where = status.scene == static_cast<int16_t>(SceneId::Demo)
                                   ? name
-                                  : name + " stage " + std::to_string(status.stageIndex + 1);
+                                  : name + " stage " + std::to_string(world.sequencer->stageBuilt + 1);
     if (world.sequencer->state == &CSystemTask::Load) loadStart = plat::PreciseMilliseconds();
     const bool built = world.sequencer->state == &CSystemTask::Run;
     double start = plat::PreciseMilliseconds();
