@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/CPackFile.h"
+#include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
 #include "tests/e2e/OffscreenGame.h"
 #include "tests/support/TempDir.h"
