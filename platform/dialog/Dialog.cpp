@@ -130,6 +130,11 @@ void DialogWnd::UserCancel() {
   Send(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(static_cast<HWND>(c)));
 }
 
+void DialogWnd::QuitRequested() {
+  UserCancel();
+  if (!ended) End(0);
+}
+
 void DialogWnd::UserEnter() {
   if (ended) return;
   for (auto& c : controls) {

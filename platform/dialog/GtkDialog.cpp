@@ -19,7 +19,7 @@ struct TimerData {
   uintptr_t id;
 };
 
-class GtkDialogView final : public DialogView {
+class GtkDialogView final : public DialogView, public GtkQuitTarget {
  public:
   explicit GtkDialogView(DialogWnd& dialog);
   ~GtkDialogView() override;
@@ -35,6 +35,7 @@ class GtkDialogView final : public DialogView {
   void StopTimer(uintptr_t id) override;
   void Ended() override;
   void* GtkToplevel() const override { return window_; }
+  void Quit() override { dialog_.QuitRequested(); }
 
  private:
   GtkWidget* Build(ControlWnd& c);
@@ -168,7 +169,9 @@ void GtkDialogView::Open() {
 }
 
 void GtkDialogView::RunLoop() {
+  PushQuitTarget(this);
   if (!dialog_.ended) g_main_loop_run(loop_);
+  PopQuitTarget(this);
 }
 
 void GtkDialogView::SyncGroup(size_t groupStart) {

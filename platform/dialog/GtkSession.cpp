@@ -1,8 +1,43 @@
 #include "platform/dialog/GtkSession.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/process/QuitSignal.h"
+
 namespace plat {
+namespace {
+
+std::vector<GtkQuitTarget*>& QuitTargets() {
+  static auto* targets = new std::vector<GtkQuitTarget*>();
+  return *targets;
+}
+
+void QuitInnermost() {
+  if (QuitSignalled() && !QuitTargets().empty()) QuitTargets().back()->Quit();
+}
+
+gboolean OnQuitSignal(gint, GIOCondition, gpointer) {
+  DrainQuitSignalFd();
+  QuitInnermost();
+  return G_SOURCE_CONTINUE;
+}
+
+// Later, from the loop of the window that is then innermost.
+void PassOnQuit() {
+  if (QuitSignalled())
+    g_idle_add(
+        [](gpointer) -> gboolean {
+          QuitInnermost();
+          return G_SOURCE_REMOVE;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 std::recursive_mutex& GtkLock() {
   static std::recursive_mutex lock;
@@ -23,6 +58,7 @@ bool GtkReady() {
       gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
       g_object_unref(css);
+      if (QuitSignalFd() >= 0) g_unix_fd_add(QuitSignalFd(), G_IO_IN, OnQuitSignal, nullptr);
     }
   }
   return state == 1;
@@ -30,6 +66,17 @@ bool GtkReady() {
 
 void GtkDrain() {
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+void PushQuitTarget(GtkQuitTarget* target) {
+  QuitTargets().push_back(target);
+  PassOnQuit();
+}
+
+void PopQuitTarget(GtkQuitTarget* target) {
+  auto& targets = QuitTargets();
+  targets.erase(std::remove(targets.begin(), targets.end(), target), targets.end());
+  PassOnQuit();
 }
 
 }  // namespace plat

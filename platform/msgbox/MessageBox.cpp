@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/dialog/GtkSession.h"
+#include "platform/process/QuitSignal.h"
 #include "platform/text/Text.h"
 #include "platform/window/WndBase.h"
 
@@ -34,16 +35,29 @@ void ToStderr(const char* kind, const std::string& text, const std::string& capt
   std::fprintf(stderr, "%s [%s] %s\n", kind, Cp932ToUtf8(caption).c_str(), Cp932ToUtf8(text).c_str());
 }
 
+// A quit signal closes the box as OK does.
+class BoxQuit final : public GtkQuitTarget {
+ public:
+  explicit BoxQuit(GtkWidget* box) : box_(box) {}
+  void Quit() override { gtk_dialog_response(GTK_DIALOG(box_), GTK_RESPONSE_OK); }
+
+ private:
+  GtkWidget* box_;
+};
+
 int ShowGtk(HWND owner, const std::string& text, const std::string& caption, uint32_t type) {
   std::lock_guard<std::recursive_mutex> lock(GtkLock());
-  if (!GtkReady()) return 0;
+  if (QuitSignalled() || !GtkReady()) return 0;
   GtkWindow* parent = IsWindow(owner) ? static_cast<GtkWindow*>(owner->GtkParent()) : nullptr;
   GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL,
                                           (type & MB_ICONSTOP) ? GTK_MESSAGE_ERROR : GTK_MESSAGE_OTHER,
                                           GTK_BUTTONS_OK, "%s", Cp932ToUtf8(text).c_str());
   gtk_window_set_title(GTK_WINDOW(box), Cp932ToUtf8(caption).c_str());
   gtk_window_set_position(GTK_WINDOW(box), parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+  BoxQuit quit(box);
+  PushQuitTarget(&quit);
   gtk_dialog_run(GTK_DIALOG(box));
+  PopQuitTarget(&quit);
   gtk_widget_destroy(box);
   GtkDrain();
   return IDOK;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/process/QuitSignal.h"
 #include "platform/text/Text.h"
 #include "platform/window/NativeWindow.h"
 #include "platform/window/WndBase.h"
@@ -56,6 +57,7 @@ std::deque<MSG>& Posted() {
   return *posted;
 }
 uint32_t lastError = 0;
+bool quitSignalPosted = false;
 
 MainWnd* AsMain(HWND window) {
   if (!IsKnownWnd(window)) return nullptr;
@@ -187,6 +189,10 @@ bool PostMessage(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool PeekMessage(MSG* msg, HWND, uint32_t, uint32_t, uint32_t) {
+  if (QuitSignalled() && !quitSignalPosted) {
+    quitSignalPosted = true;
+    PostQuitMessage(0);
+  }
   if (!Posted().empty()) {
     *msg = Posted().front();
     Posted().pop_front();
