@@ -26,9 +26,10 @@ class MainWnd final : public Wnd {
   bool Show(bool visible) override {
     bool was = shown;
     shown = visible;
-    if (visible)
+    if (visible) {
       SDL_ShowWindow(native->sdl);
-    else
+      native->RefreshDrawableSize();
+    } else
       SDL_HideWindow(native->sdl);
     return was;
   }
@@ -80,6 +81,9 @@ MSG Translate(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       msg.hwnd = BySdlId(e.window.windowID);
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && msg.hwnd) {
+        if (auto native = static_cast<MainWnd*>(msg.hwnd)->weakNative.lock()) native->RefreshDrawableSize();
+      }
       if (e.window.event == SDL_WINDOWEVENT_CLOSE)
         msg.message = WM_CLOSE;
       else if (e.window.event == SDL_WINDOWEVENT_ENTER)
@@ -104,8 +108,6 @@ MSG Translate(const SDL_Event& e) {
 }
 
 }  // namespace
-
-NativeWindow::~NativeWindow() { SDL_DestroyWindow(sdl); }
 
 std::shared_ptr<NativeWindow> GetNativeWindow(HWND window) {
   MainWnd* w = AsMain(window);

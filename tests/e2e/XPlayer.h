@@ -6,14 +6,15 @@
 #include <string>
 
 #include "platform/gfx/Image.h"
+#include "platform/window/Window.h"
 #include "tests/e2e/SampleGameFolder.h"
 
 namespace q7test {
 
 class XPlayer {
  public:
-  // Starts the X server and the game; the start-up dialog is left open.
-  XPlayer();
+  // Starts the X server with a screen of that size and the game; the start-up dialog is left open.
+  explicit XPlayer(const std::string& screen = "1024x768");
   // Ends the game (if it still runs) and the X server.
   ~XPlayer();
   XPlayer(const XPlayer&) = delete;
@@ -22,11 +23,15 @@ class XPlayer {
   // Chooses the window mode in the start-up dialog and runs; true once the 640 x 480 game window
   // is shown.
   bool StartWindowed();
+  // Takes the start-up dialog's presets (full screen) with Enter; true once the game window
+  // covers the screen.
+  bool StartFullScreen();
   // Presses and releases a key (an xdotool key name) in the game window, held long enough for a
   // frame to see it.
   void Press(const std::string& key);
-  // The game window's picture.
+  // The game window's picture, and the whole screen's.
   plat::gfx::DecodedImage Screenshot();
+  plat::gfx::DecodedImage ScreenScreenshot();
   // True once the log holds the line (CP932) at least count times within the wait.
   bool WaitLog(const std::string& line, int count, uint32_t waitMs);
   // The exit code once the game has ended within the wait, else -1.
@@ -42,13 +47,19 @@ class XPlayer {
   // Clicks a control of the start-up dialog, 8 pixels into it, halfway down.
   void ClickControl(const std::string& dialog, int control) const;
 
+  // A screenshot of the window (an id, or "root").
+  plat::gfx::DecodedImage Shot(const std::string& window);
+
   SampleGameFolder folder_;
+  std::string screen_;
   std::string display_;
   std::string window_;
 };
 
 // Share of the pixels brighter than black (any channel above 16), and the number of colours.
 double LitShare(const plat::gfx::DecodedImage& image);
+// The smallest rectangle holding every pixel brighter than black; empty (right <= left) when none.
+plat::RECT LitBounds(const plat::gfx::DecodedImage& image);
 size_t ColourCount(const plat::gfx::DecodedImage& image);
 
 }  // namespace q7test
