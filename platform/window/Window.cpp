@@ -36,6 +36,7 @@ class MainWnd final : public Wnd {
   LRESULT Send(uint32_t message, WPARAM wParam, LPARAM lParam) override {
     return proc ? proc(this, message, wParam, lParam) : DefWindowProc(this, message, wParam, lParam);
   }
+  unsigned long X11Parent() const override { return native ? native->X11Window() : 0; }
 
   const WNDPROC proc;
   std::shared_ptr<NativeWindow> native;  // kept after destruction for GetNativeWindow's holders

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -25,9 +26,10 @@ int ShellValue(const std::string& text, const std::string& name) {
 
 }  // namespace
 
-XPlayer::XPlayer(const std::string& screen) : screen_(screen) {
+XPlayer::XPlayer(const XPlayerSetup& setup) : screen_(setup.screen) {
+  for (const std::string& file : setup.missing) std::remove(folder_.File(file).c_str());
   const std::string number = folder_.File("display.txt");
-  std::system(("Xvfb -displayfd 3 -screen 0 " + screen + "x24 -nolisten tcp 3>'" + number + "' >/dev/null 2>&1 & echo $! >'" +
+  std::system(("Xvfb -displayfd 3 -screen 0 " + screen_ + "x24 -nolisten tcp 3>'" + number + "' >/dev/null 2>&1 & echo $! >'" +
                folder_.File("xvfb.txt") + "'")
                   .c_str());
   for (uint32_t waited = 0; waited < 10000 && display_.empty(); waited += POLL_MS) {
@@ -37,7 +39,7 @@ XPlayer::XPlayer(const std::string& screen) : screen_(screen) {
   }
   EXPECT_FALSE(display_.empty()) << "no X server";
   std::system(("cd '" + folder_.path() + "' && (DISPLAY=" + display_ +
-               " SDL_AUDIODRIVER=dummy Q7_MSGBOX=record ./Q7System >stdout.txt 2>stderr.txt & echo $! >pid.txt; "
+               " SDL_AUDIODRIVER=dummy " + (setup.recordBoxes ? "Q7_MSGBOX=record " : "") + "./Q7System >stdout.txt 2>stderr.txt & echo $! >pid.txt; "
                "wait $!; echo $? >rc.txt) >/dev/null 2>&1 &")
                   .c_str());
 }
@@ -140,6 +142,10 @@ int XPlayer::ExitCode(uint32_t waitMs) {
     if (waited >= waitMs) return -1;
     plat::Sleep(POLL_MS);
   }
+}
+
+void XPlayer::Signal(const std::string& name) {
+  std::system(("kill -" + name + " $(cat '" + folder_.File("pid.txt") + "') 2>/dev/null").c_str());
 }
 
 std::string XPlayer::Log() const { return ReadFile(folder_.File("KST2.LOG")); }

@@ -4,6 +4,7 @@
 // window, and what the window shows is read back from screenshots.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/Image.h"
 #include "platform/window/Window.h"
@@ -11,10 +12,16 @@
 
 namespace q7test {
 
+struct XPlayerSetup {
+  std::string screen = "1024x768";
+  bool recordBoxes = true;            // message boxes recorded (written to stderr.txt), not shown
+  std::vector<std::string> missing;  // files of the sample set left out of the game folder
+};
+
 class XPlayer {
  public:
-  // Starts the X server with a screen of that size and the game; the start-up dialog is left open.
-  explicit XPlayer(const std::string& screen = "1024x768");
+  // Starts the X server and the game; the start-up dialog is left open.
+  explicit XPlayer(const XPlayerSetup& setup = {});
   // Ends the game (if it still runs) and the X server.
   ~XPlayer();
   XPlayer(const XPlayer&) = delete;
@@ -36,14 +43,18 @@ class XPlayer {
   bool WaitLog(const std::string& line, int count, uint32_t waitMs);
   // The exit code once the game has ended within the wait, else -1.
   int ExitCode(uint32_t waitMs);
+  // Sends the game a signal (a kill name: "TERM").
+  void Signal(const std::string& name);
   std::string Log() const;
   std::string Errors() const;
-
- private:
   // Runs a shell command with this server as the display; its standard output.
   std::string X(const std::string& command) const;
   // The id of the shown window with this UTF-8 title, or "" after the wait.
   std::string WaitWindow(const std::string& title, uint32_t waitMs) const;
+  // The game window's id (after a start).
+  const std::string& Window() const { return window_; }
+
+ private:
   // Clicks a control of the start-up dialog, 8 pixels into it, halfway down.
   void ClickControl(const std::string& dialog, int control) const;
 
