@@ -105,6 +105,8 @@ int TabCtrl_InsertItem(HWND tab, int index, const TCITEM* item);
 int TabCtrl_GetCurSel(HWND tab);
 
 // Pixels of a length in dialog units, across and down: the one place where they are converted.
+// As on Windows, 4 units across are the dialog font's average width of the Latin letters and 8
+// down its height, measured on the screen GTK uses (at 96 dpi before GTK has started).
 int DialogUnitsToPixelsX(int units);
 int DialogUnitsToPixelsY(int units);
 

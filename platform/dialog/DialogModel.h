@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dialog/Dialog.h"
+#include "platform/dialog/DialogLayout.h"
 #include "platform/window/WndBase.h"
 
 namespace plat {
@@ -51,6 +52,7 @@ class DialogView {
   // EndDialog was called: leave the modal loop.
   virtual void Ended() {}
   virtual void* GtkToplevel() const { return nullptr; }
+  virtual DialogLayout Layout() const { return {}; }
 };
 
 class DialogWnd final : public Wnd {

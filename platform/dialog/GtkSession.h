@@ -8,6 +8,8 @@ namespace plat {
 std::recursive_mutex& GtkLock();
 // Starts GTK on first use; false when there is no display. Call with GtkLock() held.
 bool GtkReady();
+// True once GtkReady has started GTK.
+bool GtkStarted();
 // Handles every pending GTK event (after a window has been destroyed). Call with GtkLock() held.
 void GtkDrain();
 
