@@ -76,13 +76,14 @@ TEST(FullScreenE2e, MessageBoxesStayAboveTheGameWindow) {
     // xwininfo lists the screen's windows from the top down.
     const std::string stack = game.X("xwininfo -root -children -int");
     EXPECT_LT(stack.find(" " + id + " "), stack.find(" " + game.Window() + " ")) << stack;
-    // OK takes the pointer over the full-screen game.
+    // OK takes the pointer over the full-screen game. (The boxes lie at one place: a synced move
+    // would wait for a motion that never comes.)
     const std::string geometry = game.X("xdotool getwindowgeometry --shell " + id);
     const int x = std::atoi(geometry.c_str() + geometry.find("X=") + 2);
     const int y = std::atoi(geometry.c_str() + geometry.find("Y=") + 2);
     const int width = std::atoi(geometry.c_str() + geometry.find("WIDTH=") + 6);
     const int height = std::atoi(geometry.c_str() + geometry.find("HEIGHT=") + 7);
-    game.X("xdotool mousemove --sync " + std::to_string(x + width / 2) + " " + std::to_string(y + height - 12) +
+    game.X("xdotool mousemove " + std::to_string(x + width / 2) + " " + std::to_string(y + height - 12) +
            " click 1");
     previous = id;
   }
