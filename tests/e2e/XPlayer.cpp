@@ -26,8 +26,7 @@ int ShellValue(const std::string& text, const std::string& name) {
 
 }  // namespace
 
-XPlayer::XPlayer(const XPlayerSetup& setup) : screen_(setup.screen) {
-  for (const std::string& file : setup.missing) std::remove(folder_.File(file).c_str());
+XPlayer::XPlayer(const XPlayerSetup& setup) : folder_(setup.leftOut), screen_(setup.screen) {
   const std::string number = folder_.File("display.txt");
   std::system(("Xvfb -displayfd 3 -screen 0 " + screen_ + "x24 -nolisten tcp 3>'" + number + "' >/dev/null 2>&1 & echo $! >'" +
                folder_.File("xvfb.txt") + "'")

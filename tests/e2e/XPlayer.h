@@ -3,8 +3,8 @@
 // start-up dialog is answered with the pointer, keys are real key events to the focused game
 // window, and what the window shows is read back from screenshots.
 #include <cstdint>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "platform/gfx/Image.h"
 #include "platform/window/Window.h"
@@ -15,7 +15,7 @@ namespace q7test {
 struct XPlayerSetup {
   std::string screen = "1024x768";
   bool recordBoxes = true;            // message boxes recorded (written to stderr.txt), not shown
-  std::vector<std::string> missing;  // files of the sample set left out of the game folder
+  std::set<std::string> leftOut;     // files of the sample set the game folder does not have (see SampleGameFolder)
 };
 
 class XPlayer {

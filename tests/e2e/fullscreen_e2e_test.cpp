@@ -44,7 +44,7 @@ TEST(FullScreenE2e, TheWholeTitleIsScaledIntoTheLetterbox) {
     ASSERT_GT(picture.right - picture.left, 320) << "no title picture";
   }
   // A 1280 x 1024 screen: the picture is scaled by 2 to 1280 x 960, with bars of 32 rows above and below.
-  XPlayer game({.screen = "1280x1024", .recordBoxes = true, .missing = {}});
+  XPlayer game({.screen = "1280x1024", .recordBoxes = true, .leftOut = {}});
   ASSERT_TRUE(game.StartFullScreen()) << game.Errors();
   ASSERT_TRUE(game.WaitLog(titleLoaded, 1, 20000)) << game.Errors();
   const plat::RECT expected{picture.left * 2, 32 + picture.top * 2, picture.right * 2, 32 + picture.bottom * 2};
@@ -59,7 +59,7 @@ TEST(FullScreenE2e, TheWholeTitleIsScaledIntoTheLetterbox) {
 
 // The boxes of the missing sound archive, owned by the game window.
 TEST(FullScreenE2e, MessageBoxesStayAboveTheGameWindow) {
-  XPlayer game({.screen = "1280x1024", .recordBoxes = false, .missing = {"sound.dat"}});
+  XPlayer game({.screen = "1280x1024", .recordBoxes = false, .leftOut = {"sound.dat"}});
   ASSERT_TRUE(game.StartFullScreen()) << game.Errors();
   char owner[32];
   std::snprintf(owner, sizeof owner, "# 0x%lx", std::strtoul(game.Window().c_str(), nullptr, 10));
