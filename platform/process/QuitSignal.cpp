@@ -43,10 +43,11 @@ bool QuitSignalled() { return signalled.load(); }
 
 int QuitSignalFd() { return wakeFds[0]; }
 
-void DrainQuitSignalFd() {
+bool DrainQuitSignalFd() {
   char buffer[64];
-  while (wakeFds[0] >= 0 && read(wakeFds[0], buffer, sizeof buffer) > 0) {
-  }
+  bool held = false;
+  while (wakeFds[0] >= 0 && read(wakeFds[0], buffer, sizeof buffer) > 0) held = true;
+  return held;
 }
 
 }  // namespace plat

@@ -10,8 +10,8 @@ void CatchQuitSignals();
 // True once one of the signals has arrived.
 bool QuitSignalled();
 // Readable once one of the signals has arrived (-1 before CatchQuitSignals). DrainQuitSignalFd
-// empties it; QuitSignalled stays true.
+// empties it and tells whether it held anything; QuitSignalled stays true.
 int QuitSignalFd();
-void DrainQuitSignalFd();
+bool DrainQuitSignalFd();
 
 }  // namespace plat

@@ -37,8 +37,10 @@ XPlayer::XPlayer(const XPlayerSetup& setup) : folder_(setup.leftOut), screen_(se
     else plat::Sleep(POLL_MS);
   }
   EXPECT_FALSE(display_.empty()) << "no X server";
+  // The folder's program is the test build, which records its message boxes.
+  const std::string program = setup.recordBoxes ? "./Q7System" : "'" Q7SYSTEM_SHIPPED_PATH "'";
   std::system(("cd '" + folder_.path() + "' && (DISPLAY=" + display_ +
-               " SDL_AUDIODRIVER=dummy " + (setup.recordBoxes ? "Q7_MSGBOX=record " : "") + "./Q7System >stdout.txt 2>stderr.txt & echo $! >pid.txt; "
+               " SDL_AUDIODRIVER=dummy " + program + " >stdout.txt 2>stderr.txt & echo $! >pid.txt; "
                "wait $!; echo $? >rc.txt) >/dev/null 2>&1 &")
                   .c_str());
 }

@@ -14,7 +14,7 @@ namespace q7test {
 
 struct XPlayerSetup {
   std::string screen = "1024x768";
-  bool recordBoxes = true;            // message boxes recorded (written to stderr.txt), not shown
+  bool recordBoxes = true;            // the test build, which records its message boxes in stderr.txt
   std::set<std::string> leftOut;     // files of the sample set the game folder does not have (see SampleGameFolder)
 };
 

@@ -1,23 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <csignal>
 #include <cstring>
+#include <string>
 
 #include "platform/process/Process.h"
 #include "platform/process/QuitSignal.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
 int ExitStatusOf(int code) {
-  const pid_t pid = fork();
-  if (pid == 0) plat::ExitProcess(code);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+  return q7test::RunInChild([] { return std::string(); }, [code] { plat::ExitProcess(code); }).exitCode;
 }
 
 TEST(Process, ExitCodes) {
@@ -26,27 +20,24 @@ TEST(Process, ExitCodes) {
   EXPECT_EQ(ExitStatusOf(-1), 255);
 }
 
-// In a child of its own, as the handlers are the process's: 0 when the signal was caught, recorded
-// and woke the pipe, which drains while the request stays.
-int QuitSignalCheck(int sig) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (plat::QuitSignalled() || plat::QuitSignalFd() >= 0) _exit(1);
-    plat::CatchQuitSignals();
-    raise(sig);
-    pollfd wake{plat::QuitSignalFd(), POLLIN, 0};
-    if (!plat::QuitSignalled() || poll(&wake, 1, 0) != 1) _exit(2);
-    plat::DrainQuitSignalFd();
-    if (poll(&wake, 1, 0) != 0 || !plat::QuitSignalled()) _exit(3);
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-
+// In a child of its own, as the handlers are the process's: the signal is recorded, not fatal,
+// and wakes the pipe once; the request outlasts the drain.
 TEST(Process, QuitSignalsAreRecordedNotFatal) {
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) EXPECT_EQ(QuitSignalCheck(sig), 0) << strsignal(sig);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    const q7test::ChildResult child = q7test::RunInChild(
+        [sig] {
+          if (plat::QuitSignalled() || plat::QuitSignalFd() >= 0) return std::string("set before");
+          plat::CatchQuitSignals();
+          std::raise(sig);
+          if (!plat::QuitSignalled()) return std::string("not recorded");
+          if (!plat::DrainQuitSignalFd()) return std::string("no wake-up");
+          if (plat::DrainQuitSignalFd()) return std::string("not drained");
+          return std::string(plat::QuitSignalled() ? "ok" : "forgotten");
+        },
+        [] {});
+    EXPECT_EQ(child.report, "ok") << sig;
+    EXPECT_EQ(child.exitCode, 102) << sig;
+  }
 }
 
 TEST(Process, ComStubsSucceed) {
