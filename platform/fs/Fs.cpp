@@ -40,6 +40,7 @@ bool FindNoCase(const std::string& dir, std::string_view name, std::string& foun
 
 std::mutex tempMutex;
 std::string tempDirectory;
+pid_t tempOwner = 0;  // the process that made it: a forked child leaves it to its parent
 
 void RemoveTree(const std::string& dir) {
   if (DIR* d = opendir(dir.c_str())) {
@@ -174,6 +175,7 @@ bool GetTempPath(std::string& out) {
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) return false;  // mkdtemp makes the directory with mode 0700
     tempDirectory = buf.data();
+    tempOwner = getpid();
     static const bool removedAtExit = std::atexit(RemoveTempDirectory) == 0;
     (void)removedAtExit;
   }
@@ -184,7 +186,7 @@ bool GetTempPath(std::string& out) {
 void RemoveTempDirectory() {
   std::lock_guard<std::mutex> lock(tempMutex);
   if (tempDirectory.empty()) return;
-  RemoveTree(tempDirectory);
+  if (getpid() == tempOwner) RemoveTree(tempDirectory);
   tempDirectory.clear();
 }
 

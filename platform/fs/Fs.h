@@ -30,7 +30,8 @@ bool CreateDirectory(std::string_view path);
 // The process's private temporary directory (mode 0700, made on first use, removed at exit),
 // with a trailing '/' (GetTempPathA).
 bool GetTempPath(std::string& out);
-// Removes the private temporary directory and what it holds (also done at exit).
+// Removes the private temporary directory and what it holds (also done at exit); a forked child
+// leaves its parent's in place.
 void RemoveTempDirectory();
 
 // An open file (CreateFileA / ReadFile / WriteFile / SetFilePointer / GetFileSize).

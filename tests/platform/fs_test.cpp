@@ -205,4 +205,14 @@ TEST(Fs, TempDirectoryIsRemovedAtExit) {
   EXPECT_FALSE(fs::exists(exitTemp));
 }
 
+TEST(Fs, ForkedChildLeavesItsParentsTempDirectory) {
+  std::string temp;
+  ASSERT_TRUE(plat::GetTempPath(temp));
+  const pid_t pid = fork();
+  if (pid == 0) plat::ExitProcess(1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(fs::is_directory(temp));
+}
+
 }  // namespace
