@@ -2,8 +2,10 @@
 #include "keyconfig/WinMain.h"
 #include "platform/input/Input.h"
 #include "platform/input/tool/ToolInput.h"
+#include "platform/process/QuitSignal.h"
 
 int main() {
+  plat::CatchQuitSignals();
   plat::SetInputBackend(plat::CreateToolInput);
   return WinMain(nullptr, nullptr, "", plat::SW_SHOW);
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libgtk-3-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
+  libsdl2-dev libx11-dev libgtk-3-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libvorbis-dev libogg-dev libpng-dev libjpeg-dev
   zlib1g-dev libstb-dev libsquish-dev libboost-dev xvfb xauth xdotool imagemagick x11-utils
 )

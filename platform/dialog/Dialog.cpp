@@ -130,6 +130,11 @@ void DialogWnd::UserCancel() {
   Send(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(static_cast<HWND>(c)));
 }
 
+void DialogWnd::QuitRequested() {
+  UserCancel();
+  if (!ended) End(0);
+}
+
 void DialogWnd::UserEnter() {
   if (ended) return;
   for (auto& c : controls) {
@@ -231,10 +236,11 @@ int TabCtrl_InsertItem(HWND tab, int index, const TCITEM* item) {
                                       reinterpret_cast<LPARAM>(item)));
 }
 
-int TabCtrl_GetCurSel(HWND tab) { return static_cast<int>(SendMessage(tab, TCM_GETCURSEL, 0, 0)); }
+DialogLayout GetDialogLayout(HWND dialog) {
+  DialogWnd* d = AsDialog(dialog);
+  return d && d->view ? d->view->Layout() : DialogLayout{};
+}
 
-// A 9-point dialog font at 96 dpi: 4 dialog units across are 6 pixels, 8 down are 13.
-int DialogUnitsToPixelsX(int units) { return units * 3 / 2; }
-int DialogUnitsToPixelsY(int units) { return units * 13 / 8; }
+int TabCtrl_GetCurSel(HWND tab) { return static_cast<int>(SendMessage(tab, TCM_GETCURSEL, 0, 0)); }
 
 }  // namespace plat

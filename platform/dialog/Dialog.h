@@ -81,8 +81,9 @@ struct NMHDR {
 // input until the procedure calls EndDialog. A click on a button sends WM_COMMAND (low word the
 // id, high word BN_CLICKED, lParam the control) after the automatic check change; Enter sends
 // the command of the first default push button in template order (IDOK without one), unless a
-// push button has the focus; Escape and the close box act as DialogTemplate::cancel says. Returns EndDialog's value, or -1 when the dialog
-// cannot be shown.
+// push button has the focus; Escape and the close box act as DialogTemplate::cancel says. A quit
+// signal (QuitSignal.h) acts as cancel does and, when the dialog has not ended by then, ends it
+// with 0. Returns EndDialog's value, or -1 when the dialog cannot be shown.
 intptr_t DialogBoxParam(const DialogTemplate& tpl, DLGPROC proc, LPARAM param);
 bool EndDialog(HWND dialog, intptr_t result);
 
@@ -104,6 +105,8 @@ int TabCtrl_InsertItem(HWND tab, int index, const TCITEM* item);
 int TabCtrl_GetCurSel(HWND tab);
 
 // Pixels of a length in dialog units, across and down: the one place where they are converted.
+// As on Windows, 4 units across are the dialog font's average width of the Latin letters and 8
+// down its height, measured on the screen GTK uses (at 96 dpi before GTK has started).
 int DialogUnitsToPixelsX(int units);
 int DialogUnitsToPixelsY(int units);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dialog/Dialog.h"
+#include "platform/dialog/DialogLayout.h"
 #include "platform/window/WndBase.h"
 
 namespace plat {
@@ -51,6 +52,7 @@ class DialogView {
   // EndDialog was called: leave the modal loop.
   virtual void Ended() {}
   virtual void* GtkToplevel() const { return nullptr; }
+  virtual DialogLayout Layout() const { return {}; }
 };
 
 class DialogWnd final : public Wnd {
@@ -67,6 +69,7 @@ class DialogWnd final : public Wnd {
   // The user's input, the same for every backend. Nothing reaches the procedure once it ended.
   void UserClick(ControlWnd& control);  // automatic radio/check behaviour, then BN_CLICKED
   void UserCancel();                    // Escape or the close box
+  void QuitRequested();                 // a quit signal: as cancel does; ends with 0 if that did not end it
   void UserEnter();                     // the default push button
   void UserSelectTab(ControlWnd& tab, int index);
   void TimerFired(uintptr_t id);

@@ -19,7 +19,7 @@ struct TimerData {
   uintptr_t id;
 };
 
-class GtkDialogView final : public DialogView {
+class GtkDialogView final : public DialogView, public GtkQuitTarget {
  public:
   explicit GtkDialogView(DialogWnd& dialog);
   ~GtkDialogView() override;
@@ -35,6 +35,8 @@ class GtkDialogView final : public DialogView {
   void StopTimer(uintptr_t id) override;
   void Ended() override;
   void* GtkToplevel() const override { return window_; }
+  void Quit() override { dialog_.QuitRequested(); }
+  DialogLayout Layout() const override;
 
  private:
   GtkWidget* Build(ControlWnd& c);
@@ -92,6 +94,62 @@ GtkDialogView::GtkDialogView(DialogWnd& dialog) : dialog_(dialog) {
   }
   for (auto& c : dialog.controls)
     if (c->def.kind == ControlKind::AutoRadioButton) SyncGroup(c->groupStart);
+}
+
+namespace {
+
+PixelRect Allocation(GtkWidget* widget, const GtkAllocation& origin) {
+  GtkAllocation a;
+  gtk_widget_get_allocation(widget, &a);
+  return {a.x - origin.x, a.y - origin.y, a.width, a.height};
+}
+
+// The label's room, and the size its text needs in it.
+void LabelText(GtkWidget* label, const GtkAllocation& origin, ControlLayout& out) {
+  if (!label || !GTK_IS_LABEL(label)) return;
+  out.textBox = Allocation(label, origin);
+  pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &out.textWidth, &out.textHeight);
+}
+
+}  // namespace
+
+DialogLayout GtkDialogView::Layout() const {
+  DialogLayout layout;
+  GtkAllocation origin;
+  gtk_widget_get_allocation(fixed_, &origin);
+  // Before its first allocation a widget is 1 x 1.
+  layout.ready = gtk_widget_get_mapped(window_) && origin.width > 1;
+  layout.width = origin.width;
+  layout.height = origin.height;
+  for (const auto& c : dialog_.controls) {
+    GtkWidget* w = widgets_[c->index];
+    ControlLayout& control = layout.controls.emplace_back();
+    control.index = c->index;
+    control.visible = gtk_widget_get_mapped(w);
+    control.box = Allocation(w, origin);
+    if (control.visible && control.box.width <= 1) layout.ready = false;
+    switch (c->def.kind) {
+      case ControlKind::GroupBox:
+        LabelText(gtk_frame_get_label_widget(GTK_FRAME(w)), origin, control);
+        break;
+      case ControlKind::StaticText:
+        LabelText(w, origin, control);
+        break;
+      case ControlKind::ReadOnlyEdit: {
+        GdkRectangle area;
+        gtk_entry_get_text_area(GTK_ENTRY(w), &area);
+        control.textBox = {control.box.x + area.x, control.box.y + area.y, area.width, area.height};
+        pango_layout_get_pixel_size(gtk_entry_get_layout(GTK_ENTRY(w)), &control.textWidth, &control.textHeight);
+        break;
+      }
+      case ControlKind::TabControl:
+        break;
+      default:
+        LabelText(gtk_bin_get_child(GTK_BIN(w)), origin, control);
+        break;
+    }
+  }
+  return layout;
 }
 
 GtkDialogView::~GtkDialogView() {
@@ -168,7 +226,9 @@ void GtkDialogView::Open() {
 }
 
 void GtkDialogView::RunLoop() {
+  PushQuitTarget(this);
   if (!dialog_.ended) g_main_loop_run(loop_);
+  PopQuitTarget(this);
 }
 
 void GtkDialogView::SyncGroup(size_t groupStart) {
@@ -200,6 +260,7 @@ void GtkDialogView::TextChanged(ControlWnd& c) {
   switch (c.def.kind) {
     case ControlKind::ReadOnlyEdit:
       gtk_entry_set_text(GTK_ENTRY(w), text.c_str());
+      gtk_editable_set_position(GTK_EDITABLE(w), 0);  // shown from its start
       break;
     case ControlKind::StaticText:
       gtk_label_set_text(GTK_LABEL(w), text.c_str());

@@ -1,11 +1,13 @@
 #include "platform/msgbox/MessageBox.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
 #include <mutex>
 
 #include "platform/dialog/GtkSession.h"
+#include "platform/process/QuitSignal.h"
 #include "platform/text/Text.h"
 #include "platform/window/WndBase.h"
 
@@ -27,16 +29,43 @@ void ToStderr(const char* kind, const std::string& text, const std::string& capt
   std::fprintf(stderr, "%s [%s] %s\n", kind, Cp932ToUtf8(caption).c_str(), Cp932ToUtf8(text).c_str());
 }
 
+// A box owned by a window of another toolkit (the game's window): transient for it, so that a
+// window manager keeps the box above it, also in full screen, and above other windows too.
+void KeepAboveForeignOwner(GtkWidget* box, unsigned long owner) {
+  gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+  GdkDisplay* display = gtk_widget_get_display(box);
+  if (!GDK_IS_X11_DISPLAY(display)) return;
+  GdkWindow* foreign = gdk_x11_window_foreign_new_for_display(display, owner);
+  if (!foreign) return;
+  gtk_widget_realize(box);
+  gdk_window_set_transient_for(gtk_widget_get_window(box), foreign);
+  g_object_set_data_full(G_OBJECT(box), "q7-owner", foreign, g_object_unref);  // the box's window keeps it
+}
+
+// A quit signal closes the box as OK does.
+class BoxQuit final : public GtkQuitTarget {
+ public:
+  explicit BoxQuit(GtkWidget* box) : box_(box) {}
+  void Quit() override { gtk_dialog_response(GTK_DIALOG(box_), GTK_RESPONSE_OK); }
+
+ private:
+  GtkWidget* box_;
+};
+
 int ShowGtk(HWND owner, const std::string& text, const std::string& caption, uint32_t type) {
   std::lock_guard<std::recursive_mutex> lock(GtkLock());
-  if (!GtkReady()) return 0;
+  if (QuitSignalled() || !GtkReady()) return 0;
   GtkWindow* parent = IsWindow(owner) ? static_cast<GtkWindow*>(owner->GtkParent()) : nullptr;
   GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL,
                                           (type & MB_ICONSTOP) ? GTK_MESSAGE_ERROR : GTK_MESSAGE_OTHER,
                                           GTK_BUTTONS_OK, "%s", Cp932ToUtf8(text).c_str());
   gtk_window_set_title(GTK_WINDOW(box), Cp932ToUtf8(caption).c_str());
   gtk_window_set_position(GTK_WINDOW(box), parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+  if (IsWindow(owner) && owner->X11Parent()) KeepAboveForeignOwner(box, owner->X11Parent());
+  BoxQuit quit(box);
+  PushQuitTarget(&quit);
   gtk_dialog_run(GTK_DIALOG(box));
+  PopQuitTarget(&quit);
   gtk_widget_destroy(box);
   GtkDrain();
   return IDOK;

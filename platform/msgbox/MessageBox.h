@@ -12,8 +12,9 @@ namespace plat {
 constexpr uint32_t MB_OK = 0x00000000;
 constexpr uint32_t MB_ICONSTOP = 0x00000010;
 
-// Shows the box (texts CP932) and waits for OK; the owner's dialog, if any, stays beneath it.
-// Returns IDOK, or 0 when no box could be shown (the text then goes to the standard error).
+// Shows the box (texts CP932) and waits for OK; the owner's dialog, if any, stays beneath it. A
+// quit signal (QuitSignal.h) closes it; after one no box is shown. Returns IDOK, or 0 when no box
+// was shown (the text then goes to the standard error).
 int MessageBox(HWND owner, const char* text, const char* caption, uint32_t type);
 
 enum class MessageBoxMode : uint8_t {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/process/QuitSignal.h"
 #include "platform/text/Text.h"
 #include "platform/window/NativeWindow.h"
 #include "platform/window/WndBase.h"
@@ -26,15 +27,17 @@ class MainWnd final : public Wnd {
   bool Show(bool visible) override {
     bool was = shown;
     shown = visible;
-    if (visible)
+    if (visible) {
       SDL_ShowWindow(native->sdl);
-    else
+      native->RefreshDrawableSize();
+    } else
       SDL_HideWindow(native->sdl);
     return was;
   }
   LRESULT Send(uint32_t message, WPARAM wParam, LPARAM lParam) override {
     return proc ? proc(this, message, wParam, lParam) : DefWindowProc(this, message, wParam, lParam);
   }
+  unsigned long X11Parent() const override { return native ? native->X11Window() : 0; }
 
   const WNDPROC proc;
   std::shared_ptr<NativeWindow> native;  // kept after destruction for GetNativeWindow's holders
@@ -57,6 +60,7 @@ std::deque<MSG>& Posted() {
   return *posted;
 }
 uint32_t lastError = 0;
+bool quitSignalPosted = false;
 
 MainWnd* AsMain(HWND window) {
   if (!IsKnownWnd(window)) return nullptr;
@@ -79,6 +83,9 @@ MSG Translate(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       msg.hwnd = BySdlId(e.window.windowID);
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && msg.hwnd) {
+        if (auto native = static_cast<MainWnd*>(msg.hwnd)->weakNative.lock()) native->RefreshDrawableSize();
+      }
       if (e.window.event == SDL_WINDOWEVENT_CLOSE)
         msg.message = WM_CLOSE;
       else if (e.window.event == SDL_WINDOWEVENT_ENTER)
@@ -103,8 +110,6 @@ MSG Translate(const SDL_Event& e) {
 }
 
 }  // namespace
-
-NativeWindow::~NativeWindow() { SDL_DestroyWindow(sdl); }
 
 std::shared_ptr<NativeWindow> GetNativeWindow(HWND window) {
   MainWnd* w = AsMain(window);
@@ -201,6 +206,10 @@ bool PostMessage(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool PeekMessage(MSG* msg, HWND, uint32_t, uint32_t, uint32_t) {
+  if (QuitSignalled() && !quitSignalPosted) {
+    quitSignalPosted = true;
+    PostQuitMessage(0);
+  }
   if (!Posted().empty()) {
     *msg = Posted().front();
     Posted().pop_front();

@@ -3,9 +3,9 @@
 // procedure, a window created hidden, PeekMessage translating the native events into window
 // messages one at a time, and DispatchMessage handing them to the procedure.
 //
-// Translated events: the close box -> WM_CLOSE; the application quit request -> WM_QUIT;
-// Escape pressed -> WM_KEYDOWN with VK_ESCAPE; the pointer moving over the window or entering it
-// -> WM_SETCURSOR; every other event -> WM_NULL.
+// Translated events: the close box -> WM_CLOSE; the application quit request and a quit signal
+// (QuitSignal.h) -> WM_QUIT; Escape pressed -> WM_KEYDOWN with VK_ESCAPE; the pointer moving over
+// the window or entering it -> WM_SETCURSOR; every other event -> WM_NULL.
 #include <cstdint>
 
 #include "platform/window/Wnd.h"

@@ -17,6 +17,8 @@ class Wnd {
   virtual LRESULT Send(uint32_t message, WPARAM wParam, LPARAM lParam) = 0;
   // The GtkWindow that message boxes owned by this window stay above, or nullptr.
   virtual void* GtkParent() const { return nullptr; }
+  // The X11 window that message boxes owned by this window stay above when it is no GtkWindow, or 0.
+  virtual unsigned long X11Parent() const { return 0; }
 };
 
 // True when the handle names a Wnd object that has not been freed.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -24,9 +26,9 @@ int ShellValue(const std::string& text, const std::string& name) {
 
 }  // namespace
 
-XPlayer::XPlayer(const std::set<std::string>& leftOut) : folder_(leftOut) {
+XPlayer::XPlayer(const XPlayerSetup& setup) : folder_(setup.leftOut), screen_(setup.screen) {
   const std::string number = folder_.File("display.txt");
-  std::system(("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + number + "' >/dev/null 2>&1 & echo $! >'" +
+  std::system(("Xvfb -displayfd 3 -screen 0 " + screen_ + "x24 -nolisten tcp 3>'" + number + "' >/dev/null 2>&1 & echo $! >'" +
                folder_.File("xvfb.txt") + "'")
                   .c_str());
   for (uint32_t waited = 0; waited < 10000 && display_.empty(); waited += POLL_MS) {
@@ -35,8 +37,10 @@ XPlayer::XPlayer(const std::set<std::string>& leftOut) : folder_(leftOut) {
     else plat::Sleep(POLL_MS);
   }
   EXPECT_FALSE(display_.empty()) << "no X server";
+  // The folder's program is the test build, which records its message boxes.
+  const std::string program = setup.recordBoxes ? "./Q7System" : "'" Q7SYSTEM_SHIPPED_PATH "'";
   std::system(("cd '" + folder_.path() + "' && (DISPLAY=" + display_ +
-               " SDL_AUDIODRIVER=dummy ./Q7System >stdout.txt 2>stderr.txt & echo $! >pid.txt; "
+               " SDL_AUDIODRIVER=dummy " + program + " >stdout.txt 2>stderr.txt & echo $! >pid.txt; "
                "wait $!; echo $? >rc.txt) >/dev/null 2>&1 &")
                   .c_str());
 }
@@ -86,6 +90,23 @@ bool XPlayer::StartWindowed() {
   return !window_.empty() && ShellValue(geometry, "WIDTH") == 640 && ShellValue(geometry, "HEIGHT") == 480;
 }
 
+bool XPlayer::StartFullScreen() {
+  const std::string dialog = WaitWindow(plat::Cp932ToUtf8("KESTRIVO2 起動メニュー"), 20000);
+  if (dialog.empty()) return false;
+  X("xdotool mousemove --window " + dialog + " 20 20 windowfocus --sync " + dialog + " key Return");
+  window_ = WaitWindow(plat::Cp932ToUtf8("KESTRIVO2 星環ノ詩"), 20000);
+  if (window_.empty()) return false;
+  for (uint32_t waited = 0; waited < 20000; waited += POLL_MS) {
+    const std::string geometry = X("xdotool getwindowgeometry --shell " + window_);
+    if (ShellValue(geometry, "X") == 0 && ShellValue(geometry, "Y") == 0 &&
+        ShellValue(geometry, "WIDTH") == std::atoi(screen_.c_str()) &&
+        ShellValue(geometry, "HEIGHT") == std::atoi(screen_.c_str() + screen_.find('x') + 1))
+      return true;
+    plat::Sleep(POLL_MS);
+  }
+  return false;
+}
+
 void XPlayer::Press(const std::string& key) {
   X("xdotool mousemove --window " + window_ + " 20 20 windowfocus --sync " + window_ + " keydown " + key +
     " sleep 0.1 keyup " + key + " sleep 0.05");
@@ -104,9 +125,13 @@ bool XPlayer::WaitPictureChange(const std::vector<uint32_t>& from, uint32_t wait
   return WaitUntil([&] { return Screenshot().argb != from; }, waitMs, POLL_MS);
 }
 
-plat::gfx::DecodedImage XPlayer::Screenshot() {
+plat::gfx::DecodedImage XPlayer::Screenshot() { return Shot(window_); }
+
+plat::gfx::DecodedImage XPlayer::ScreenScreenshot() { return Shot("root"); }
+
+plat::gfx::DecodedImage XPlayer::Shot(const std::string& window) {
   const std::string file = folder_.File("shot.png");
-  X("import -window " + window_ + " png:'" + file + "'");
+  X("import -window " + window + " png:'" + file + "'");
   const std::string png = ReadFile(file);
   plat::gfx::DecodedImage image;
   EXPECT_TRUE(plat::gfx::DecodeImage(png.data(), png.size(), image)) << "no screenshot";
@@ -134,6 +159,10 @@ int XPlayer::ExitCode(uint32_t waitMs) {
   }
 }
 
+void XPlayer::Signal(const std::string& name) {
+  std::system(("kill -" + name + " $(cat '" + folder_.File("pid.txt") + "') 2>/dev/null").c_str());
+}
+
 std::string XPlayer::Log() const { return ReadFile(folder_.File("KST2.LOG")); }
 
 std::string XPlayer::Errors() const { return ReadFile(folder_.File("stderr.txt")); }
@@ -143,6 +172,21 @@ double LitShare(const plat::gfx::DecodedImage& image) {
   for (uint32_t p : image.argb)
     if (((p >> 16) & 0xFF) > 16 || ((p >> 8) & 0xFF) > 16 || (p & 0xFF) > 16) ++lit;
   return image.argb.empty() ? 0.0 : static_cast<double>(lit) / static_cast<double>(image.argb.size());
+}
+
+plat::RECT LitBounds(const plat::gfx::DecodedImage& image) {
+  plat::RECT r{static_cast<int32_t>(image.width), static_cast<int32_t>(image.height), 0, 0};
+  for (uint32_t y = 0; y < image.height; ++y) {
+    for (uint32_t x = 0; x < image.width; ++x) {
+      const uint32_t p = image.argb[static_cast<size_t>(y) * image.width + x];
+      if (((p >> 16) & 0xFF) <= 16 && ((p >> 8) & 0xFF) <= 16 && (p & 0xFF) <= 16) continue;
+      r.left = std::min<int32_t>(r.left, static_cast<int32_t>(x));
+      r.top = std::min<int32_t>(r.top, static_cast<int32_t>(y));
+      r.right = std::max<int32_t>(r.right, static_cast<int32_t>(x) + 1);
+      r.bottom = std::max<int32_t>(r.bottom, static_cast<int32_t>(y) + 1);
+    }
+  }
+  return r;
 }
 
 size_t ColourCount(const plat::gfx::DecodedImage& image) {

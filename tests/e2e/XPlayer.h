@@ -9,16 +9,22 @@
 #include <vector>
 
 #include "platform/gfx/Image.h"
+#include "platform/window/Window.h"
 #include "tests/e2e/SampleGameFolder.h"
 #include "tests/support/Wait.h"
 
 namespace q7test {
 
+struct XPlayerSetup {
+  std::string screen = "1024x768";
+  bool recordBoxes = true;            // the test build, which records its message boxes in stderr.txt
+  std::set<std::string> leftOut;     // files of the sample set the game folder does not have (see SampleGameFolder)
+};
+
 class XPlayer {
  public:
-  // Starts the X server and the game in a sample game folder without the left-out files (see
-  // SampleGameFolder); the start-up dialog is left open.
-  explicit XPlayer(const std::set<std::string>& leftOut = {});
+  // Starts the X server and the game; the start-up dialog is left open.
+  explicit XPlayer(const XPlayerSetup& setup = {});
   // Ends the game (if it still runs) and the X server.
   ~XPlayer();
   XPlayer(const XPlayer&) = delete;
@@ -27,6 +33,9 @@ class XPlayer {
   // Chooses the window mode in the start-up dialog and runs; true once the 640 x 480 game window
   // is shown.
   bool StartWindowed();
+  // Takes the start-up dialog's presets (full screen) with Enter; true once the game window
+  // covers the screen.
+  bool StartFullScreen();
   // Presses and releases a key (an xdotool key name) in the game window, held long enough for a
   // frame to see it.
   void Press(const std::string& key);
@@ -34,32 +43,43 @@ class XPlayer {
   // press that the game did not take (its screen not yet taking decisions, or no frame in the
   // press on a busy machine) is made again. False when it has not held within waitMs.
   bool PressUntil(const std::string& key, const std::function<bool()>& done, uint32_t retryMs, uint32_t waitMs);
-  // The game window's picture.
+  // The game window's picture, and the whole screen's.
   plat::gfx::DecodedImage Screenshot();
+  plat::gfx::DecodedImage ScreenScreenshot();
   // Waits until the window shows a picture other than the one given; false after the wait.
   bool WaitPictureChange(const std::vector<uint32_t>& from, uint32_t waitMs);
   // True once the log holds the line (CP932) at least count times within the wait.
   bool WaitLog(const std::string& line, int count, uint32_t waitMs);
   // The exit code once the game has ended within the wait, else -1.
   int ExitCode(uint32_t waitMs);
+  // Sends the game a signal (a kill name: "TERM").
+  void Signal(const std::string& name);
   std::string Log() const;
   std::string Errors() const;
-
- private:
   // Runs a shell command with this server as the display; its standard output.
   std::string X(const std::string& command) const;
   // The id of the shown window with this UTF-8 title, or "" after the wait.
   std::string WaitWindow(const std::string& title, uint32_t waitMs) const;
+  // The game window's id (after a start).
+  const std::string& Window() const { return window_; }
+
+ private:
   // Clicks a control of the start-up dialog, 8 pixels into it, halfway down.
   void ClickControl(const std::string& dialog, int control) const;
 
+  // A screenshot of the window (an id, or "root").
+  plat::gfx::DecodedImage Shot(const std::string& window);
+
   SampleGameFolder folder_;
+  std::string screen_;
   std::string display_;
   std::string window_;
 };
 
 // Share of the pixels brighter than black (any channel above 16), and the number of colours.
 double LitShare(const plat::gfx::DecodedImage& image);
+// The smallest rectangle holding every pixel brighter than black; empty (right <= left) when none.
+plat::RECT LitBounds(const plat::gfx::DecodedImage& image);
 size_t ColourCount(const plat::gfx::DecodedImage& image);
 
 }  // namespace q7test

@@ -90,7 +90,7 @@ TEST(PlayE2e, KeysLeadFromTheTitleIntoStageOneAndItsPauseMenuBack) {
 }
 
 TEST(PlayE2e, WithoutTheOpeningMovieTheTitleShowsItsMenuAndAKeyLeadsOn) {
-  XPlayer game({"mov/op.mpg"});
+  XPlayer game({.screen = "1024x768", .recordBoxes = true, .leftOut = {"mov/op.mpg"}});
   ASSERT_TRUE(game.StartWindowed()) << game.Errors();
   ASSERT_TRUE(game.WaitLog(titleLoaded, 1, WAIT_MS)) << game.Errors();
   // The first title of a run has no movie; back from the character select comes the visit that

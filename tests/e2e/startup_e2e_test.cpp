@@ -123,8 +123,9 @@ class GameRun {
   void Key(const std::string& id, const std::string& key) {
     Shell(env_ + "xdotool mousemove --window " + id + " 20 20 windowfocus --sync " + id + " key " + key);
   }
-  // Asks the program to quit as the desktop would (SDL turns SIGTERM into its quit event).
-  void Terminate() { Shell("kill -TERM $(cat '" + folder_ + "/pid.txt')"); }
+  // Asks the program to quit as the desktop would.
+  void Terminate() { Signal("TERM"); }
+  void Signal(const std::string& name) { Shell("kill -" + name + " $(cat '" + folder_ + "/pid.txt')"); }
   // The exit code once the program has ended within the wait, else -1.
   int ExitCode(uint32_t waitMs) {
     std::string rc;
@@ -233,25 +234,34 @@ TEST(StartupE2eTest, EnterTakesThePresetsAndEscapeEndsFullScreen) {
                             "KESTRIVO2を終了します。また、あそんでね。"}));
 }
 
-TEST(StartupE2eTest, QuitMessageEndsTheLoop) {
-  PrivateDisplay x;
-  ASSERT_TRUE(x.Up());
-  q7test::ScopedTempDir folder;
-  GameRun game(x.Env(), folder.path());
-
-  std::string dialog = game.WaitWindow(dialogTitle);
-  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
-  game.Click(dialog, 10, 35, 8, 8);      // "ウィンドウ"
-  game.Click(dialog, 141, 155, 46, 16);  // "実行"
-  ASSERT_FALSE(game.WaitWindow(gameTitle).empty()) << Slurp(folder.File("stderr.txt"));
-  // SDL turns the signal into its quit event once the main loop runs.
-  ASSERT_TRUE(game.WaitLogLine("サウンドロード終了"));
-  game.Terminate();
-  EXPECT_EQ(game.ExitCode(q7test::GENEROUS_WAIT_MS), 0) << Slurp(folder.File("stderr.txt"));
-  std::vector<std::string> log = LogLines(folder.File("KST2.LOG"));
-  // The window still stood when the loop ended, so the shutdown destroys it.
-  EXPECT_TRUE(InOrder(log, {"サウンドロード終了", "DestroyWindowに成功しました。",
-                            "KESTRIVO2を終了します。また、あそんでね。"}));
+// A quit signal ends the game as a closed window does, whether the start-up dialog or the game
+// window shows.
+TEST(StartupE2eTest, QuitSignalsEndTheGameNormally) {
+  const std::vector<std::pair<std::string, bool>> cases = {{"TERM", false}, {"TERM", true}, {"INT", true}, {"HUP", true}};
+  for (const auto& [signal, inGame] : cases) {
+    SCOPED_TRACE(signal + (inGame ? " in the game" : " at the start-up dialog"));
+    PrivateDisplay x;
+    ASSERT_TRUE(x.Up());
+    q7test::ScopedTempDir folder;
+    GameRun game(x.Env(), folder.path());
+    std::string dialog = game.WaitWindow(dialogTitle);
+    ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
+    if (inGame) {
+      game.Click(dialog, 10, 35, 8, 8);      // "ウィンドウ"
+      game.Click(dialog, 141, 155, 46, 16);  // "実行"
+      ASSERT_FALSE(game.WaitWindow(gameTitle).empty()) << Slurp(folder.File("stderr.txt"));
+      ASSERT_TRUE(game.WaitLogLine("サウンドロード終了"));
+    }
+    game.Signal(signal);
+    EXPECT_EQ(game.ExitCode(q7test::GENEROUS_WAIT_MS), 0) << Slurp(folder.File("stderr.txt"));
+    std::vector<std::string> log = LogLines(folder.File("KST2.LOG"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "KESTRIVO2を終了します。また、あそんでね。");
+    if (inGame) {
+      // The window still stood when the loop ended, so the shutdown destroys it.
+      EXPECT_TRUE(InOrder(log, {"サウンドロード終了", "DestroyWindowに成功しました。"}));
+    }
+  }
 }
 
 TEST(StartupE2eTest, WithoutDialogTheGameStartsWithThePresets) {

@@ -2,6 +2,7 @@
 // pointer clicks and key presses, and the settings file it leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -25,7 +26,8 @@ class KeyConfigProgram : public ::testing::Test {
 
   // The shipped program shows its message boxes; the test build records them on the standard error.
   void Start(const std::string& program) {
-    ASSERT_TRUE(x_.Run("cd '" + dir_.path() + "' && ('" + program + "' > out.log 2> err.log; echo $? > rc) > /dev/null 2>&1 &"));
+    ASSERT_TRUE(x_.Run("cd '" + dir_.path() + "' && ('" + program +
+                       "' > out.log 2> err.log & echo $! > pid; wait $!; echo $? > rc) > /dev/null 2>&1 &"));
   }
   // Waits for the program to end; its exit code, or -1 after the timeout.
   int WaitExit(int timeoutMs) {
@@ -112,6 +114,29 @@ TEST_F(KeyConfigProgram, FailedSaveIsReportedAndEscapeWritesNothing) {
   EXPECT_NE(err.find(reinterpret_cast<const char*>(u8"設定の保存に失敗しました。")), std::string::npos) << err;
   EXPECT_EQ(err.find(reinterpret_cast<const char*>(u8"設定を変更しました。")), std::string::npos) << err;
   EXPECT_TRUE(plat::IsDirectory(dir_.File("q7env.ini")));
+}
+
+// A quit signal ends the tool as 終了 does, with its dialog or a message box open: nothing is written.
+TEST_F(KeyConfigProgram, QuitSignalsEndItAsItsCloseButtonDoes) {
+  for (const char* signal : {"TERM", "INT", "HUP"}) {
+    SCOPED_TRACE(signal);
+    std::remove(dir_.File("rc").c_str());
+    Start(KEYCONFIG_PATH);
+    ASSERT_FALSE(x_.WaitForWindow(kDialogTitle, 10000).empty());
+    x_.Run(std::string("kill -") + signal + " $(cat '" + dir_.File("pid") + "')");
+    EXPECT_EQ(WaitExit(20000), 0);
+    EXPECT_TRUE(x_.WaitWindowGone(kDialogTitle, 5000));
+  }
+  EXPECT_FALSE(plat::FileExists(dir_.File("q7env.ini")));
+}
+
+TEST_F(KeyConfigProgram, QuitSignalClosesAMessageBoxAndTheDialog) {
+  Start(KEYCONFIG_SHIPPED_PATH);
+  const std::string noPad = x_.WaitForWindow(kBoxTitle, 10000);
+  if (noPad.empty()) GTEST_SKIP() << "a game pad is attached";
+  x_.Run("kill -TERM $(cat '" + dir_.File("pid") + "')");
+  EXPECT_EQ(WaitExit(20000), 0);
+  EXPECT_FALSE(plat::FileExists(dir_.File("q7env.ini")));
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ void GlDevice::ReleaseBackBuffer() {
 }
 
 void GlDevice::ApplyPresentParams(const D3DPRESENT_PARAMETERS& params) {
-  if (!ownWindow_) SDL_SetWindowFullscreen(window_, params.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (native_) native_->SetFullScreen(!params.Windowed);
   // Some drivers have no swap control; the game paces itself anyway.
   SDL_GL_SetSwapInterval(params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
 }
@@ -306,10 +306,17 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* params) {
   return S_OK;
 }
 
+void GlDevice::DrawableSize(int* width, int* height) const {
+  if (native_)
+    native_->DrawableSize(width, height);
+  else
+    SDL_GL_GetDrawableSize(window_, width, height);
+}
+
 void GlDevice::Compose() {
   Flush();
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  DrawableSize(&w, &h);
   const int bw = static_cast<int>(backTexture_->width), bh = static_cast<int>(backTexture_->height);
   // The largest picture of the back buffer's aspect that fits, centred.
   int dw = w, dh = w * bh / bw;
@@ -350,7 +357,7 @@ HRESULT GlDevice::ReadWindowPixels(const RECT& r, uint32_t* out) {
   GlLock lock(*this);
   Compose();
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  DrawableSize(&w, &h);
   if (r.left < 0 || r.top < 0 || r.right > w || r.bottom > h || r.left >= r.right || r.top >= r.bottom)
     return D3DERR_INVALIDCALL;
   const int rw = r.right - r.left;

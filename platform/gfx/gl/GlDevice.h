@@ -147,6 +147,8 @@ class GlDevice : public Device, public ResourceOwner {
   void EnsureRenderbuffer(SurfaceImpl* surface);
   GLuint FramebufferFor(TextureImpl* color, SurfaceImpl* depth);
   void BindTarget();
+  // The window's size in pixels, and the back buffer scaled into it, keeping its aspect.
+  void DrawableSize(int* width, int* height) const;
   void Compose();
 
   // State and drawing (GlDeviceDraw.cpp).
