@@ -177,7 +177,9 @@ bool CMovieTexture::Open(std::string file) {
     return false;
   }
   loadThread = std::make_unique<Thread>();
-  if (!loadThread->Start([this] { return LoadThreadProc(this); })) {
+  // The thread renders its own copy of the name: the next Open writes the path before it has
+  // joined this thread.
+  if (!loadThread->Start([this, file = path] { return LoadThreadProc(this, file); })) {
     loadThread.reset();
     WriteLogF("CMovieTexture:ムービー読み込みスレッドの作成に失敗しました。エラーコード=0x%x", 0u);
     return false;
@@ -206,8 +208,8 @@ HRESULT CMovieTexture::SetAllocatorPresenter(IBaseFilter* filter) {
   return hr;
 }
 
-uint32_t CMovieTexture::LoadThreadProc(CMovieTexture* self) {
-  const HRESULT hr = self->LoadGraph(self->path);
+uint32_t CMovieTexture::LoadThreadProc(CMovieTexture* self, const std::string& file) {
+  const HRESULT hr = self->LoadGraph(file);
   if (FAILED(hr)) {
     WriteLogF("ムービーテクスチャロードスレッドでLoadGraphに失敗しました。エラーコード=0x%x", Code(hr));
     return 0xFFFFFFFFu;
