@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test, then the unit tests under address and UB sanitizers.
+# Installs what is missing, builds and runs every test, then the unit tests under address and UB sanitizers,
+# then the tests that start threads under the thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -25,3 +26,7 @@ ctest --preset debug
 cmake --preset asan-ubsan
 cmake --build --preset asan-ubsan
 ctest --preset asan-ubsan
+
+cmake --preset tsan
+cmake --build --preset tsan
+ctest --preset tsan

@@ -1,9 +1,15 @@
-// The movie threads against the main thread, on the recording device: a scene change while the
-// presenter draws sprites of the slots it empties, and Opens that follow each other at once.
+// The movie threads against the main thread, on the recording device: the main loop's frames while
+// the presenter renders, a scene change while the presenter draws sprites of the slots it empties,
+// and Opens that follow each other at once.
 #include <gtest/gtest.h>
 
 #include <mutex>
 
+#include "core/CTaskControlBase.h"
+#include "core/CTaskController.h"
+#include "core/FrameArgs.h"
+#include "core/Priorities.h"
+#include "core/RunGame.h"
 #include "graphics/CDrawCache.h"
 #include "graphics/CMovieTexture.h"
 #include "graphics/CTextureBase.h"
@@ -27,6 +33,12 @@ SpriteItem SpriteOf(int slot) {
   item.color = 0xFFFFFF;
   return item;
 }
+
+// Draws the movie's sprite in every draw pass.
+class MovieSpriteTask : public CTaskControlBase {
+ public:
+  void Draw(FrameArgs* args) override { args->drawCache->AddSprite(SpriteOf(TEX_MOVTEX), DRAW_SPRITE); }
+};
 
 class MovieThreadsTest : public devicetest::RecordingTest {
  protected:
@@ -53,11 +65,34 @@ class MovieThreadsTest : public devicetest::RecordingTest {
     sheet->rects = {plat::RECT{0, 0, 32, 32}};
   }
 
-  size_t Presents() { return recorder->CallsStartingWith("Present").size(); }
-
   CGraphic graphic;
   CMovieTexture* movie = nullptr;
 };
+
+TEST_F(MovieThreadsTest, MainLoopFramesWhileTheMoviePresents) {
+  MakeMovie(dir.File("loop.mpg"), Solid("red", 192, 144, 0.4));
+  ASSERT_TRUE(movie->Open("loop.mpg"));
+  ASSERT_TRUE(WaitFor([&] { return movie->loaded != 0; }));
+  ASSERT_EQ(movie->Play(true), plat::S_OK);
+  CTaskController controller;
+  FrameArgs args;
+  args.controller = &controller;
+  args.graphic = &graphic;
+  args.drawCache = graphic.drawCache.get();
+  controller.AddTask(PRI_HUD, new MovieSpriteTask());
+  recorder->ClearCalls();
+  for (int frame = 0; frame < 300; ++frame) {
+    // The main loop's steps around the render it leaves to the presenter: the draw pass, the
+    // after-image switch, the cache of a frame that drawhalf skips, the last present's result.
+    RefillDrawCache(args, controller, graphic);
+    graphic.afterImageFlags = frame % 4 < 2 ? 1 : 0;
+    if (frame % 2 == 1) ClearDrawCache(graphic);
+    EXPECT_EQ(graphic.lastPresentResult, 0);
+    plat::Sleep(1);  // the loop's idle wait
+  }
+  EXPECT_EQ(movie->Stop(), plat::S_OK);
+  EXPECT_FALSE(recorder->CallsStartingWith("Present").empty());  // the presenter rendered meanwhile
+}
 
 TEST_F(MovieThreadsTest, SceneChangeWhileTheMoviePresentsSpritesOfTheReleasedSlots) {
   MakeMovie(dir.File("loop.mpg"), Solid("red", 192, 144, 0.4));
@@ -70,13 +105,17 @@ TEST_F(MovieThreadsTest, SceneChangeWhileTheMoviePresentsSpritesOfTheReleasedSlo
       // The draw pass of a frame while the movie plays.
       std::lock_guard guard(graphic.renderLock);
       graphic.drawCache->Clear();
-      for (int i = 0; i < 8; ++i) graphic.drawCache->AddSprite(SpriteOf(0), DRAW_SPRITE);
+      for (int i = 0; i < 400; ++i) graphic.drawCache->AddSprite(SpriteOf(0), DRAW_SPRITE);
       graphic.drawCache->AddSprite(SpriteOf(TEX_MOVTEX), DRAW_SPRITE);
     }
+    recorder->ClearCalls();
     ASSERT_EQ(movie->Play(true), plat::S_OK);
-    // The presenter is drawing those sprites when the scene changes.
-    const size_t before = Presents();
-    ASSERT_TRUE(WaitFor([&] { return Presents() > before; }));
+    // The scene changes while the presenter draws those sprites (it holds the render lock).
+    ASSERT_TRUE(WaitFor([&] {
+      if (!graphic.renderLock.TryEnter()) return true;
+      graphic.renderLock.Leave();
+      return false;
+    }));
     ASSERT_TRUE(graphic.ReleaseManagedTextures());
     EXPECT_EQ(movie->playing, 0);
     EXPECT_EQ(graphic.TextureAt(0), nullptr);

@@ -94,8 +94,22 @@ TEST(Thread, RunsABodyAndKeepsItsExitCode) {
 }
 
 TEST(Thread, SetRacesWaitsThatReturnAtOnce) {
-  // One thread sets while the other waits in a loop: each wait may take the event and return while
-  // the setter is still waking it.
+  // One thread sets as fast as it can while the other waits in a loop: a wait may take the event and
+  // return while the setter is still waking it.
+  {
+    constexpr int TAKES = 20000;
+    plat::Event ping(false, false), done(true, false);
+    std::atomic<int> taken{0};
+    std::thread waiter([&] {
+      plat::Event* const events[] = {&done, &ping};
+      while (plat::WaitForMultipleObjects(events, plat::INFINITE) == 1) ++taken;
+    });
+    while (taken < TAKES) ping.Set();
+    done.Set();
+    waiter.join();
+    EXPECT_GE(taken, TAKES);
+  }
+  // The same in lockstep, with auto-reset and manual-reset events.
   constexpr int ROUNDS = 20000;
   for (bool manual : {false, true}) {
     SCOPED_TRACE(manual);

@@ -75,6 +75,8 @@ TEST_F(StreamThreadsTest, NotificationRaisedBeforeARestartIsNotCountedAfterIt) {
     directSound.device->Mix(block.data(), CHUNK_FRAMES);
     ASSERT_TRUE(stream.Play());
   }
+  // Nothing waits to be taken before the next chunk plays, so it cannot merge with the old one.
+  ASSERT_TRUE(WaitFor([&] { return !stream.notifyEvent->IsSet(); }));
   for (int chunk = 0; chunk < 10 && stream.IsPlaying(); ++chunk) MixChunk(stream, heard);
   EXPECT_FALSE(stream.IsPlaying());
   // Every frame of the sound is heard, then silence.
