@@ -108,11 +108,20 @@ bool CMovieTexture::Create() {
 bool CMovieTexture::Open(std::string file) {
   path = std::move(file);
   loaded = 0;
+  loadFailed = 0;
   if (!enabled) {
     loaded = 1;
     return true;
   }
   ReleaseGraph();
+  // Every way out but the started load thread marks the load as failed.
+  struct FailureMark {
+    std::atomic<uint8_t>& failed;
+    bool started = false;
+    ~FailureMark() {
+      if (!started) failed = 1;
+    }
+  } failureMark{loadFailed};
 
   HRESULT hr = CreateFilterGraph(&graph);
   if (FAILED(hr)) {
@@ -184,6 +193,7 @@ bool CMovieTexture::Open(std::string file) {
     WriteLogF("CMovieTexture:ムービー読み込みスレッドの作成に失敗しました。エラーコード=0x%x", 0u);
     return false;
   }
+  failureMark.started = true;
   return true;
 }
 
@@ -212,6 +222,7 @@ uint32_t CMovieTexture::LoadThreadProc(CMovieTexture* self, const std::string& f
   const HRESULT hr = self->LoadGraph(file);
   if (FAILED(hr)) {
     WriteLogF("ムービーテクスチャロードスレッドでLoadGraphに失敗しました。エラーコード=0x%x", Code(hr));
+    self->loadFailed = 1;
     return 0xFFFFFFFFu;
   }
   return 0;
@@ -330,6 +341,7 @@ HRESULT CMovieTexture::ReleaseGraph() {
   SafeRelease(graph);
   WriteLog("CMovieTexture:Graph 解放終了");
   loaded = 0;
+  loadFailed = 0;
   return S_OK;
 }
 
