@@ -282,16 +282,19 @@ uint32_t CMovieTexture::EventThreadProc(CMovieTexture* self) {
 HRESULT CMovieTexture::Play(bool loopIt) {
   if (!loaded) return S_OK;
   if (!enabled) return S_OK;
+  // The loop flag is in place before the graph runs: a movie started at its end reports the end to
+  // the event thread at once.
+  const uint8_t previousLoop = loop.exchange(loopIt ? 1 : 0);
   HRESULT hr;
   do {
     hr = mediaControl->Run();
   } while (hr == S_FALSE);
   if (FAILED(hr)) {
+    loop = previousLoop;
     WriteLogF("StartGraphに失敗しました。エラーコード=0x%x", Code(hr));
     return hr;
   }
   playing = 1;
-  loop = loopIt ? 1 : 0;
   return hr;
 }
 
