@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -91,10 +92,35 @@ std::string ProgramDirectory() {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+namespace {
+
+// The length of the leading part of path that names the current or the temporary directory as
+// the system gave it: a native name, whose backslashes are no separators.
+size_t NativeDirectoryLength(std::string_view path) {
+  size_t length = 0;
+  const auto consider = [&](std::string_view directory) {
+    while (directory.size() > 1 && directory.back() == '/') directory.remove_suffix(1);
+    if (directory.empty() || !path.starts_with(directory)) return;
+    if (path.size() > directory.size() && path[directory.size()] != '\\' && path[directory.size()] != '/') return;
+    length = std::max(length, directory.size());
+  };
+  std::string current;
+  if (GetCurrentDirectory(current)) consider(current);
+  std::lock_guard<std::mutex> lock(tempMutex);
+  consider(tempDirectory);
+  return length;
+}
+
+}  // namespace
+
 std::string NativePath(std::string_view path) {
   std::string p(path);
-  for (char& c : p) {
-    if (c == '\\') c = '/';
+  for (size_t i = NativeDirectoryLength(path); i < p.size(); ++i) {
+    // The second byte of a double-byte character may be 0x5C: it is no separator.
+    if (IsSjisLead(static_cast<unsigned char>(p[i])) && i + 1 < p.size())
+      ++i;
+    else if (p[i] == '\\')
+      p[i] = '/';
   }
   if (p.empty() || Exists(p)) return p;
   // Resolve component by component.
