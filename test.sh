@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test, then the unit and replay tests under address and UB
-# sanitizers, then the replay tests and a short benchmark run in the release build.
+# sanitizers, the tests that start threads under the thread sanitizer, and last the replay tests and a short
+# benchmark run in the release build.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -26,6 +27,10 @@ ctest --preset debug
 cmake --preset asan-ubsan
 cmake --build --preset asan-ubsan
 ctest --preset asan-ubsan
+
+cmake --preset tsan
+cmake --build --preset tsan
+ctest --preset tsan
 
 # The replays match their golden files in the optimised build too; the benchmarks build and run
 # once at a small count (their figures are printed, never checked).

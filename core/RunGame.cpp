@@ -1,6 +1,7 @@
 #include "core/RunGame.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "core/CApplication.h"
 #include "core/CTaskController.h"
@@ -89,6 +90,11 @@ void RefillDrawCache(FrameArgs& args, CTaskController& controller, CGraphic& gra
   graphic.drawCache->Clear();
   RunDrawPass(args, controller);
   graphic.renderLock.Leave();
+}
+
+void ClearDrawCache(CGraphic& graphic) {
+  std::lock_guard guard(graphic.renderLock);
+  graphic.drawCache->Clear();
 }
 
 void ReadGameOptions(GameStatus& status, const std::string& path) {
@@ -194,12 +200,12 @@ int32_t RunGame(CApplication* app) {
         graphic.afterImageFlags = status.blurCount > 0 ? 1 : 0;
         if (!MoviePlaying(graphic)) {
           if (status.drawhalf && app->oddFrame)
-            graphic.drawCache->Clear();
+            ClearDrawCache(graphic);
           else
             graphic.Render();
         }
         sound.Update(&args);
-        if (graphic.lastPresentResult != 0) graphic.Recover(graphic.lastPresentResult);
+        if (const plat::HRESULT presented = graphic.lastPresentResult; presented != 0) graphic.Recover(presented);
       }
     } while (!app->quitRequested);
   }

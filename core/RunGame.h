@@ -25,5 +25,7 @@ void RunDrawPass(FrameArgs& args, CTaskController& controller);
 // The draw pass into the emptied draw cache, under the render lock in every frame, so that a movie
 // starting during the frame cannot race the draw cache.
 void RefillDrawCache(FrameArgs& args, CTaskController& controller, CGraphic& graphic);
+// Empties the draw cache under the render lock (a frame that skips rendering).
+void ClearDrawCache(CGraphic& graphic);
 // The game options of section "env" into the game status, each cut to the top of its range.
 void ReadGameOptions(GameStatus& status, const std::string& path);

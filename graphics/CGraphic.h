@@ -2,6 +2,7 @@
 // The graphics device owner: device creation, render-mode state sets, device-loss recovery and the
 // texture and X-file slot tables.
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include <boost/shared_ptr.hpp>
@@ -86,7 +87,8 @@ class CGraphic {
   int32_t screenDepth = 32;
   plat::CriticalSection renderLock;
   plat::D3DPRESENT_PARAMETERS presentParams{};
-  plat::HRESULT lastPresentResult = 0;
+  // Written by Render on the main thread or the movie presenter thread, read by the main loop.
+  std::atomic<plat::HRESULT> lastPresentResult{0};
   plat::D3DFORMAT textureFormat = plat::D3DFMT_A8R8G8B8;
   uint8_t extFlag = 0;
   boost::shared_ptr<CDrawCache> drawCache;
@@ -101,7 +103,8 @@ class CGraphic {
   float litFogEnd = 512.0f;
   uint32_t fogColor = 0x80FFFFFF;
   uint32_t litFogColor = 0x80FFFFFF;
-  uint32_t afterImageFlags = 0;
+  // Written by the main loop while the movie presenter thread may render.
+  std::atomic<uint32_t> afterImageFlags{0};
   int32_t darkenLevel = 0;
   uint8_t blurUnuse = 0;
   uint8_t fogUnuse = 0;

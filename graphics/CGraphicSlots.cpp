@@ -58,15 +58,16 @@ bool CGraphic::GetTexture(int slot, CTextureBase** out) {
 }
 
 bool CGraphic::ReleaseManagedTextures() {
+  // The movie stops first: Stop returns once the presenter thread has left its last frame, so no
+  // render draws from the slots emptied next (nor from the meshes the scene change releases after).
+  if (CTextureBase* movie = textureSlots[TEX_MOVTEX].get())
+    static_cast<CMovieTexture*>(movie)->Stop();
+  else
+    WriteLogF("テクスチャオブジェクト%dのゲットに失敗しました", TEX_MOVTEX);
   for (int slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) {
-    if (slot == TEX_MOVTEX) {
-      if (CTextureBase* movie = textureSlots[slot].get())
-        static_cast<CMovieTexture*>(movie)->Stop();
-      else
-        WriteLogF("テクスチャオブジェクト%dのゲットに失敗しました", slot);
-    } else if (slot != TEX_RENDTEX && slot != TEX_FONT13 && slot != TEX_LOADING && slot != TEX_FONT19) {
+    if (slot != TEX_MOVTEX && slot != TEX_RENDTEX && slot != TEX_FONT13 && slot != TEX_LOADING &&
+        slot != TEX_FONT19)
       textureSlots[slot].reset();
-    }
   }
   WriteLogF("マネージテクスチャ解放。テクスチャメモリ残り %d [B]", static_cast<int>(AvailableTextureMem()));
   return true;

@@ -183,7 +183,9 @@ bool CMovieTexture::Open(std::string file) {
     return false;
   }
   loadThread = std::make_unique<Thread>();
-  if (!loadThread->Start([this] { return LoadThreadProc(this); })) {
+  // The thread renders its own copy of the name: the next Open writes the path before it has
+  // joined this thread.
+  if (!loadThread->Start([this, file = path] { return LoadThreadProc(this, file); })) {
     loadThread.reset();
     WriteLogF("CMovieTexture:ムービー読み込みスレッドの作成に失敗しました。エラーコード=0x%x", 0u);
     return false;
@@ -213,8 +215,8 @@ HRESULT CMovieTexture::SetAllocatorPresenter(IBaseFilter* filter) {
   return hr;
 }
 
-uint32_t CMovieTexture::LoadThreadProc(CMovieTexture* self) {
-  const HRESULT hr = self->LoadGraph(self->path);
+uint32_t CMovieTexture::LoadThreadProc(CMovieTexture* self, const std::string& file) {
+  const HRESULT hr = self->LoadGraph(file);
   if (FAILED(hr)) {
     WriteLogF("ムービーテクスチャロードスレッドでLoadGraphに失敗しました。エラーコード=0x%x", Code(hr));
     self->loadFailed = 1;
@@ -277,16 +279,19 @@ uint32_t CMovieTexture::EventThreadProc(CMovieTexture* self) {
 HRESULT CMovieTexture::Play(bool loopIt) {
   if (!loaded) return S_OK;
   if (!enabled) return S_OK;
+  // The loop flag is in place before the graph runs: a movie started at its end reports the end to
+  // the event thread at once.
+  const uint8_t previousLoop = loop.exchange(loopIt ? 1 : 0);
   HRESULT hr;
   do {
     hr = mediaControl->Run();
   } while (hr == S_FALSE);
   if (FAILED(hr)) {
+    loop = previousLoop;
     WriteLogF("StartGraphに失敗しました。エラーコード=0x%x", Code(hr));
     return hr;
   }
   playing = 1;
-  loop = loopIt ? 1 : 0;
   return hr;
 }
 

@@ -29,7 +29,8 @@ class CMovieTexture : public CTextureBase {
   plat::HRESULT SetAllocatorPresenter(plat::IBaseFilter* filter);
   // Renders the file into the graph and starts the event thread (load thread).
   plat::HRESULT LoadGraph(const std::string& file);
-  static uint32_t LoadThreadProc(CMovieTexture* self);
+  // file: the thread's own copy of the path.
+  static uint32_t LoadThreadProc(CMovieTexture* self, const std::string& file);
   static uint32_t EventThreadProc(CMovieTexture* self);
   void OnLostDevice();
   void OnResetDevice();

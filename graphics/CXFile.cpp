@@ -13,7 +13,11 @@ CXFile::CXFile(CGraphic* owner_) : owner(owner_) {}
 
 CXFile::~CXFile() { ReleaseMesh(); }
 
-HRESULT CXFile::Load(const std::string& file, const std::string& pack) {
+void CXFile::ShowBoxNow(const std::string& text, const std::string& caption) {
+  MessageBox(nullptr, text.c_str(), caption.c_str(), MB_OK);
+}
+
+HRESULT CXFile::Load(const std::string& file, const std::string& pack, const ShowBox& showBox) {
   ReleaseMesh();
   CPackFile source;
   if (!source.ExtractToTemp(file, pack)) return S_OK;
@@ -24,13 +28,13 @@ HRESULT CXFile::Load(const std::string& file, const std::string& pack) {
   const HRESULT hr = D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, owner->device, &adjacency, &materialBuffer,
                                         nullptr, &materialCount, &loaded);
   if (FAILED(hr)) {
-    MessageBox(nullptr, "データロードに失敗しました", path.c_str(), MB_OK);
+    showBox("データロードに失敗しました", path);
     return hr;
   }
 
   const HRESULT optimised = loaded->Optimize(D3DXMESHOPT_ATTRSORT, nullptr, nullptr, nullptr, nullptr, &mesh);
   if (FAILED(optimised)) {
-    MessageBox(nullptr, "メッシュの最適化に失敗しました", path.c_str(), MB_OK);
+    showBox("メッシュの最適化に失敗しました", path);
     // The unoptimised mesh stays in use: the object keeps a reference of its own.
     mesh = loaded;
     mesh->AddRef();
@@ -46,7 +50,7 @@ HRESULT CXFile::Load(const std::string& file, const std::string& pack) {
     textures[i] = nullptr;
     const char* name = records[i].pTextureFilename;
     if (name && name[0] != '\0' && !LoadMaterialTexture(name, pack, i)) {
-      MessageBox(nullptr, name, "テクスチャロード失敗", MB_OK);
+      showBox(name, "テクスチャロード失敗");
       result = E_FAIL;
       break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A mesh of an X-file slot with its materials and material textures.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,14 @@ class CXFile {
   CXFile(const CXFile&) = delete;
   CXFile& operator=(const CXFile&) = delete;
 
+  // A message box of the loader (no owner, OK only): its text and caption.
+  using ShowBox = std::function<void(const std::string& text, const std::string& caption)>;
+  static void ShowBoxNow(const std::string& text, const std::string& caption);
+
   // Loads the mesh file of a pack with its materials and their textures. A file found nowhere
-  // loads nothing and gives S_OK.
-  plat::HRESULT Load(const std::string& file, const std::string& pack);
+  // loads nothing and gives S_OK. The loader's message boxes go to showBox: a thread other than
+  // the main thread hands them on for the main thread to show.
+  plat::HRESULT Load(const std::string& file, const std::string& pack, const ShowBox& showBox = ShowBoxNow);
   bool LoadMaterialTexture(const std::string& textureFile, const std::string& pack, uint32_t index);
   // Draws the model (drawing code); a model without a mesh draws nothing.
   plat::HRESULT Draw(const plat::D3DMATRIX* view, const plat::D3DMATRIX* projection, const plat::D3DMATRIX* world,

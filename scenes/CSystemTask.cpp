@@ -111,16 +111,20 @@ void CSystemTask::Load(FrameArgs* args) {
 void CSystemTask::WaitLoad(FrameArgs*) {
   if (loadThread.IsRunning()) return;
   loadThread.Join();
-  if (loadThread.ExitCode() != 0) ReportLoadFailure();
+  ReportLoadEnd();
   state = &CSystemTask::Build;
 }
 
 void CSystemTask::WaitLoadEnd() {
   loadThread.Join();
-  if (loadThread.ExitCode() != 0) ReportLoadFailure();
+  ReportLoadEnd();
 }
 
-void CSystemTask::ReportLoadFailure() {
+void CSystemTask::ReportLoadEnd() {
+  for (const LoadFailure& box : loaderBoxes)
+    plat::MessageBox(nullptr, box.text.c_str(), box.caption.c_str(), plat::MB_OK);
+  loaderBoxes.clear();
+  if (loadThread.ExitCode() == 0) return;
   plat::MessageBox(frameArgs->app->hwnd, loadFailure->text.c_str(), loadFailure->caption.c_str(), plat::MB_OK);
   plat::ExitProcess(-1);
 }

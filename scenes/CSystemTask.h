@@ -3,6 +3,7 @@
 // assets on the data-load thread behind the loading screen and builds the scene's tasks.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/CTaskControlBase.h"
 #include "platform/thread/Thread.h"
@@ -45,9 +46,13 @@ class CSystemTask : public CTaskControlBase {
   FrameArgs* frameArgs = nullptr;
   // Written by the data-load thread before it ends with LOAD_FAILED.
   std::optional<LoadFailure> loadFailure;
+  // The message boxes the mesh loader raised on the data-load thread, in order; the main thread
+  // shows them, without an owner, once the thread has ended.
+  std::vector<LoadFailure> loaderBoxes;
 
  private:
   void BuildStageSet(FrameArgs* args, bool demo);
-  // Shows the failed command's message box and ends the process with -1.
-  [[noreturn]] void ReportLoadFailure();
+  // After the thread has ended: the loader's boxes, then, when a command failed, its box and the end
+  // of the process with -1.
+  void ReportLoadEnd();
 };

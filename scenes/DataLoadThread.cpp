@@ -58,7 +58,11 @@ bool LoadXFile(CSystemTask* task, CGraphic& graphic, const loadstruct& command) 
       return Fail(task, {"LOAD_XFILE:マネージXFILEが何故か作成できませんでした。"}, "クラス作成に失敗しました",
                   command.file);
   }
-  const plat::HRESULT hr = xfile->Load(command.file, command.pack);
+  // GTK belongs to the main thread: the loader's boxes are handed on to it.
+  const plat::HRESULT hr =
+      xfile->Load(command.file, command.pack, [task](const std::string& text, const std::string& caption) {
+        task->loaderBoxes.push_back(LoadFailure{text, caption});
+      });
   if (hr == plat::S_OK) return true;
   if (hr == plat::E_OUTOFMEMORY)
     return Fail(task, {"LOAD_XFILE:E_OUTOFMEMORYエラーです。"}, command.file, "E_OUTOFMEMORY");

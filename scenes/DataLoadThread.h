@@ -6,8 +6,9 @@
 
 class CSystemTask;
 
-// A command that failed: the message box the main thread shows before the process ends with -1.
-// The thread has written the log lines already.
+// A message box of the data-load thread, for the main thread to show: that of a command that failed
+// (before the process ends with -1; the thread has written the log lines already) or one the mesh
+// loader raised.
 struct LoadFailure {
   std::string text;     // CP932
   std::string caption;  // CP932

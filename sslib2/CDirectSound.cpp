@@ -87,7 +87,9 @@ bool CDirectSound::CreateStreamBuffer(CStreamSoundBuffer& target, boost::shared_
   if (!notify) {
     return false;
   }
-  auto notifyEvent = std::make_unique<plat::Event>(false, false);
+  // Manual reset: the refill thread takes a notification under the stream lock, where Play can
+  // discard one left from the sound before it.
+  auto notifyEvent = std::make_unique<plat::Event>(true, false);
   auto stopEvent = std::make_unique<plat::Event>(false, false);
   plat::SoundPositionNotify positions[STREAM_CHUNKS];
   for (uint32_t i = 0; i < STREAM_CHUNKS; ++i) {

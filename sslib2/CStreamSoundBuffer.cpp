@@ -44,6 +44,8 @@ bool CStreamSoundBuffer::Play() {
     return false;
   }
   buffer->Stop();
+  // A notification raised before this restart is stale: dropped before the thread can count it.
+  notifyEvent->Reset();
   buffer->SetCurrentPosition(0);
   reader->Seek(0);
   const uint32_t blockAlign = format.blockAlign;
@@ -160,6 +162,16 @@ bool CStreamSoundBuffer::OnChunkPlayed() {
   return true;
 }
 
+bool CStreamSoundBuffer::TakeNotification() {
+  std::lock_guard guard(lock);
+  if (!notifyEvent->IsSet()) {
+    // Woken by a notification that a Play has discarded since.
+    return true;
+  }
+  notifyEvent->Reset();
+  return OnChunkPlayed();
+}
+
 void CStreamSoundBuffer::RefillLoop() {
   plat::Event* const events[2] = {notifyEvent.get(), stopEvent.get()};
   for (;;) {
@@ -167,7 +179,7 @@ void CStreamSoundBuffer::RefillLoop() {
     if (woken != 0) {
       return;
     }
-    if (!OnChunkPlayed()) {
+    if (!TakeNotification()) {
       return;
     }
   }

@@ -38,6 +38,10 @@ class CStreamSoundBuffer : public CSoundBuffer {
   // One notification of the play cursor: counts the chunk played, stops the buffer after the last
   // chunk of the sound and refills. False when the stream has no buffer (the thread then ends).
   bool OnChunkPlayed();
+  // The refill thread's side of a wake-up by the notify event: under the lock, takes the notification
+  // (it is manual-reset) and handles it with OnChunkPlayed; a notification that Play discarded after
+  // the wake-up is not counted. False when the thread is to end.
+  bool TakeNotification();
   // Ends the current sound: stops and releases the buffer, ends the refill thread, drops the reader.
   void EndSound();
 

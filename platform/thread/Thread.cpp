@@ -25,15 +25,13 @@ Event::Event(bool manualReset, bool initiallySet) : manualReset_(manualReset), s
 
 Event::~Event() = default;
 
+// The waiters are woken under the event's lock: a waiter removes itself under that lock before it
+// returns, so none can be gone while it is woken.
 void Event::Set() {
-  std::vector<Waiter*> toWake;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    set_ = true;
-    toWake = waiters_;
-    cv_.notify_all();
-  }
-  for (Waiter* w : toWake) w->Wake();
+  std::lock_guard<std::mutex> lock(mutex_);
+  set_ = true;
+  cv_.notify_all();
+  for (Waiter* w : waiters_) w->Wake();
 }
 
 void Event::Reset() {

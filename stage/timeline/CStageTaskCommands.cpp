@@ -1,5 +1,6 @@
 // The stage commands but the stage's end.
 #include <algorithm>
+#include <mutex>
 
 #include "core/CTaskController.h"
 #include "core/FrameArgs.h"
@@ -147,8 +148,10 @@ void CStageTask::FadeBgObject(FrameArgs* args, StageCommand& record) {
   ++params.nextCommand;
 }
 
+// The fog members are read by the render, which a movie's presenter thread may run meanwhile.
 void CStageTask::SetFogRange(FrameArgs* args, StageCommand& record) {
   CGraphic* graphic = args->graphic;
+  std::lock_guard guard(graphic->renderLock);
   if (record.I(0) == 0) {
     graphic->fogStart = record.F(1);
     graphic->fogEnd = record.F(2);
@@ -208,6 +211,7 @@ void CStageTask::SignalCharacters(FrameArgs* args, StageCommand& record) {
 }
 
 void CStageTask::SetFogColor(FrameArgs* args, StageCommand& record) {
+  std::lock_guard guard(args->graphic->renderLock);
   if (record.I(0) == 0)
     args->graphic->fogColor = static_cast<uint32_t>(record.I(1));
   else

@@ -192,7 +192,9 @@ TEST_F(MovieGlTest, MainLoopAndPresenterContendWithoutDeadlock) {
       OpenAndLoad("loop.mpg");
       movie->Play(true);
     }
-    if (frame % 25 == 0) Pixel(320, 240);  // a device call of this thread
+    // A device call of this thread, which then lets go of the context as the main loop does:
+    // holding it would leave the presenter waiting for it inside the render lock.
+    if (frame % 25 == 0) ShownPixel();
     plat::Sleep(1);
   }
   EXPECT_TRUE(WaitFor([&] { return Near(ShownPixel(), RED) || Near(ShownPixel(), BLUE); }));

@@ -93,4 +93,44 @@ TEST(Thread, RunsABodyAndKeepsItsExitCode) {
   EXPECT_EQ(thread.ExitCode(), 4u);
 }
 
+TEST(Thread, SetRacesWaitsThatReturnAtOnce) {
+  // One thread sets as fast as it can while the other waits in a loop: a wait may take the event and
+  // return while the setter is still waking it.
+  {
+    constexpr int TAKES = 20000;
+    plat::Event ping(false, false), done(true, false);
+    std::atomic<int> taken{0};
+    std::thread waiter([&] {
+      plat::Event* const events[] = {&done, &ping};
+      while (plat::WaitForMultipleObjects(events, plat::INFINITE) == 1) ++taken;
+    });
+    while (taken < TAKES) ping.Set();
+    done.Set();
+    waiter.join();
+    EXPECT_GE(taken, TAKES);
+  }
+  // The same in lockstep, with auto-reset and manual-reset events.
+  constexpr int ROUNDS = 20000;
+  for (bool manual : {false, true}) {
+    SCOPED_TRACE(manual);
+    plat::Event ping(manual, false), pong(false, false), never(true, false);
+    int taken = 0;
+    std::thread waiter([&] {
+      plat::Event* const events[] = {&never, &ping};
+      for (int i = 0; i < ROUNDS; ++i) {
+        if (plat::WaitForMultipleObjects(events, plat::INFINITE) == 1) ++taken;
+        if (manual) ping.Reset();
+        pong.Set();
+      }
+    });
+    for (int i = 0; i < ROUNDS; ++i) {
+      ping.Set();
+      ASSERT_TRUE(pong.Wait(plat::INFINITE));
+    }
+    waiter.join();
+    EXPECT_EQ(taken, ROUNDS);
+    EXPECT_FALSE(ping.IsSet());
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "graphics/CTextureBase.h"
 #include "graphics/CXFile.h"
+#include "platform/msgbox/MessageBox.h"
 #include "platform/text/Text.h"
 #include "platform/video/MovieGraph.h"
 #include "scenes/DataLoadThread.h"
@@ -209,6 +210,42 @@ TEST(DataLoadThreadDeathTest, AFailedLoadEndsTheProcessWithItsMessage) {
         ::testing::ExitedWithCode(255), BoxLine(c.caption, "データロードに失敗しました"));
     EXPECT_TRUE(LogEndsWith(dir.File(LOG_FILE_NAME), c.logLine));
   }
+}
+
+TEST(DataLoadThread, MeshLoaderBoxesAreLeftForTheMainThread) {
+  q7test::ScopedTempDir dir;
+  SceneWorld world;
+  WriteFixtures(dir.path());
+  CSystemTask& task = *world.sequencer;
+  task.loadList = {Command(LoadKind::XFile, 0, "bad.x")};
+  task.frameArgs = &world.args;
+  EXPECT_EQ(DataLoadThreadProc(&task), LOAD_FAILED);
+  // Nothing is shown on the loading thread.
+  EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
+  ASSERT_EQ(task.loaderBoxes.size(), 1u);
+  EXPECT_EQ(task.loaderBoxes[0].text, "データロードに失敗しました");
+  EXPECT_TRUE(task.loaderBoxes[0].caption.ends_with("bad.x")) << task.loaderBoxes[0].caption;
+  ASSERT_TRUE(task.loadFailure.has_value());
+  EXPECT_EQ(task.loadFailure->caption, "error");
+}
+
+TEST(DataLoadThreadDeathTest, TheMainThreadShowsTheMeshLoadersBoxThenTheFailure) {
+  q7test::ScopedTempDir dir;
+  EXPECT_EXIT(
+      {
+        SceneWorld world;
+        WriteFixtures(dir.path());
+        CSystemTask& task = *world.sequencer;
+        task.loadList = {Command(LoadKind::XFile, 0, "bad.x")};
+        task.frameArgs = &world.args;
+        task.loadThread.Start([&task] { return DataLoadThreadProc(&task); });
+        task.WaitLoadEnd();
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(255),
+      // The mesh loader's box (caption: the temporary copy's path), then the failure's.
+      "MessageBox \\[[^]]*bad\\.x\\] " + plat::Cp932ToUtf8("データロードに失敗しました") + ".*" +
+          BoxLine("error", "bad.x"));
 }
 
 TEST(DataLoadThreadDeathTest, ALoadThatFailsWhileTheGameShutsDownStillEndsTheProcess) {
