@@ -13,6 +13,7 @@
 #include "graphics/CDrawCache.h"
 #include "graphics/CMovieTexture.h"
 #include "graphics/CTextureBase.h"
+#include "platform/clock/Clock.h"
 #include "tests/graphics/device_support.h"
 #include "tests/graphics/movie_fixtures.h"
 
