@@ -9,7 +9,7 @@
 #include "core/CTaskController.h"
 #include "core/Ckeyinput.h"
 #include "core/FrameArgs.h"
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/support/FuzzSupport.h"
 #include "graphics/CGraphic.h"
 #include "platform/audio/Audio.h"
 #include "platform/msgbox/MessageBox.h"

@@ -93,6 +93,7 @@ struct AcmStream {
   // PCM decoded beyond the room of the last destination, handed out first by the next conversion.
   std::vector<uint8_t> carry;
   std::vector<uint8_t> decoded;
+  std::vector<uint8_t> padded;
 
   ~AcmStream() {
     if (parser != nullptr) av_parser_close(parser);
@@ -130,17 +131,24 @@ struct AcmStream {
     if (avcodec_open2(context, codec, nullptr) < 0) {
       return false;
     }
-    if (f.blockAlign <= 1) {
+    // MP3's block size does not bound its frames: it is always split by the parser.
+    if (f.blockAlign <= 1 || codec->id == AV_CODEC_ID_MP3) {
       parser = av_parser_init(codec->id);
     }
     return true;
   }
 
-  // Decodes one packet and appends its PCM to decoded.
+  // Decodes one packet and appends its PCM to decoded. The decoder may read past a packet's end:
+  // its bytes are copied into a buffer with the padding it needs, zero-filled.
   void DecodePacket(const uint8_t* data, int size) {
-    packet->data = const_cast<uint8_t*>(data);
+    padded.assign(static_cast<size_t>(size) + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    std::memcpy(padded.data(), data, static_cast<size_t>(size));
+    packet->data = padded.data();
     packet->size = size;
-    if (avcodec_send_packet(context, packet) < 0) {
+    const int sent = avcodec_send_packet(context, packet);
+    packet->data = nullptr;
+    packet->size = 0;
+    if (sent < 0) {
       return;
     }
     const int channels = destination.channels;
@@ -158,7 +166,7 @@ struct AcmStream {
     }
   }
 
-  // Decodes source bytes: whole blocks, or through the parser for unblocked formats.
+  // Decodes source bytes: whole blocks, or through the parser for unblocked formats and MP3.
   void Decode(const uint8_t* data, uint32_t size) {
     if (parser == nullptr) {
       DecodePacket(data, static_cast<int>(size));
@@ -177,6 +185,19 @@ struct AcmStream {
       }
       data += used;
       size -= static_cast<uint32_t>(used);
+    }
+  }
+
+  // At the end of the source: decodes the frame the parser still holds.
+  void Flush() {
+    if (parser == nullptr) {
+      return;
+    }
+    uint8_t* out = nullptr;
+    int outSize = 0;
+    av_parser_parse2(parser, context, &out, &outSize, nullptr, 0, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+    if (outSize > 0) {
+      DecodePacket(out, outSize);
     }
   }
 };
@@ -242,7 +263,7 @@ bool acmStreamSize(HACMSTREAM stream, uint32_t sourceBytes, uint32_t* destinatio
   const int perBlock = av_get_audio_frame_duration2(parameters, s.blockAlign);
   avcodec_parameters_free(&parameters);
   uint64_t frames = 0;
-  if (perBlock > 0 && s.blockAlign > 1) {
+  if (perBlock > 0 && s.blockAlign > 1 && stream->parser == nullptr) {
     frames = static_cast<uint64_t>(blocks) * static_cast<uint32_t>(perBlock);
   } else {
     // Unblocked formats: as many frames as the rates promise, with room to spare.
@@ -294,6 +315,13 @@ bool acmStreamConvert(HACMSTREAM stream, AcmStreamHeader* header, uint32_t flags
     stream->decoded.clear();
     stream->Decode(header->source + header->sourceLengthUsed, n);
     header->sourceLengthUsed += n;
+    give(stream->decoded);
+    stream->carry.insert(stream->carry.end(), stream->decoded.begin(), stream->decoded.end());
+  }
+  // Without block alignment the source is the stream's last piece.
+  if ((flags & ACM_STREAMCONVERTF_BLOCKALIGN) == 0 && header->sourceLengthUsed == usable) {
+    stream->decoded.clear();
+    stream->Flush();
     give(stream->decoded);
     stream->carry.insert(stream->carry.end(), stream->decoded.begin(), stream->decoded.end());
   }

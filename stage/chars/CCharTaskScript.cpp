@@ -1,5 +1,6 @@
 // The script interpreter, the opcode table and the flow-control opcodes.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/FrameArgs.h"
@@ -223,10 +224,11 @@ void CCharTask::IfChildRank(const ScriptInstruction& insn, bool useY, bool desce
     return;
   }
   const float own = useY ? state.localY : state.localX;
+  // Bad data can make positions NaN: they rank after every number, in either order.
   if (descending)
-    std::sort(values.begin(), values.end(), [](float a, float b) { return a > b; });
+    std::sort(values.begin(), values.end(), [](float a, float b) { return !std::isnan(a) && (std::isnan(b) || a > b); });
   else
-    std::sort(values.begin(), values.end());
+    std::sort(values.begin(), values.end(), [](float a, float b) { return !std::isnan(a) && (std::isnan(b) || a < b); });
   const float v = values[static_cast<size_t>(rank) - 1];
   const bool beyond = descending ? v > own : v < own;
   state.pc = beyond ? insn.I(2) : insn.I(1);
