@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs every fuzz entry point for the given seconds (default 600), a few
 # at a time. Each keeps its growing corpus in build/fuzz/corpus/<target>/ (started from the build's
-# seeds) and its crash, leak, timeout and out-of-memory inputs in build/fuzz/findings/<target>/.
+# seeds and the inputs kept in tests/fuzz-regressions/<target>/) and its crash, leak, timeout and
+# out-of-memory inputs in build/fuzz/findings/<target>/.
 # FUZZ_JOBS sets how many run at once (default 4); further arguments name the targets to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,15 +34,16 @@ run_one() {
   local target="$1"
   local corpus="$root/corpus/$target" findings="$root/findings/$target" log="$root/findings/$target.log"
   mkdir -p "$corpus" "$findings"
-  local dict=()
+  local dict=() kept=()
   [ -f "fuzz/dict/$target.dict" ] && dict=(-dict="$PWD/fuzz/dict/$target.dict")
+  [ -d "tests/fuzz-regressions/$target" ] && kept=("$PWD/tests/fuzz-regressions/$target")
   local status=0
   ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
-    "$root/fuzz/fuzz_$target" "$corpus" "$root/fuzz/seeds/$target" "${dict[@]}" \
+    "$root/fuzz/fuzz_$target" "$corpus" "$root/fuzz/seeds/$target" "${kept[@]}" "${dict[@]}" \
     -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len="$(max_len "$target")" \
     -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1 || status=$?
   local cov
-  cov=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9a-zA-Z]+' "$log" | tail -1)
+  cov=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9a-zA-Z]+' "$log" | tail -1 || true)
   if [ "$status" -eq 0 ]; then
     echo "$target: ok, $cov"
   else
