@@ -1,5 +1,8 @@
 #include "core/WinMain.h"
 
+#include <cstdio>
+#include <string>
+
 #include "core/CApplication.h"
 #include "core/Log.h"
 #include "core/RunGame.h"
@@ -7,6 +10,7 @@
 #include "platform/dialog/Dialog.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
+#include "platform/window/Window.h"
 
 CApplication* theApp = nullptr;
 
@@ -27,6 +31,15 @@ int WinMain(plat::HINSTANCE instance, plat::HINSTANCE, char*, int) {
 
   intptr_t choice = plat::DialogBoxParam(StartupDialogTemplate(), StartupDialogProc, 0);
   if (choice == -1) {
+    if (!plat::DisplayReachable()) {
+      const std::string line = std::string("Q7System: ") + plat::NO_DISPLAY_MESSAGE;
+      WriteLog(line.c_str());
+      std::fprintf(stderr, "%s\n", line.c_str());
+      delete theApp;
+      theApp = nullptr;
+      plat::CoUninitialize();
+      return 1;
+    }
     // Without a dialog the game starts with the dialog's presets.
     WriteLog("起動メニューを表示できませんでした。既定の設定で起動します");
     theApp->textureDepth = 32;

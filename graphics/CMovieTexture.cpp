@@ -108,11 +108,20 @@ bool CMovieTexture::Create() {
 bool CMovieTexture::Open(std::string file) {
   path = std::move(file);
   loaded = 0;
+  loadFailed = 0;
   if (!enabled) {
     loaded = 1;
     return true;
   }
   ReleaseGraph();
+  // Every way out but the started load thread marks the load as failed.
+  struct FailureMark {
+    std::atomic<uint8_t>& failed;
+    bool started = false;
+    ~FailureMark() {
+      if (!started) failed = 1;
+    }
+  } failureMark{loadFailed};
 
   HRESULT hr = CreateFilterGraph(&graph);
   if (FAILED(hr)) {
@@ -182,6 +191,7 @@ bool CMovieTexture::Open(std::string file) {
     WriteLogF("CMovieTexture:ムービー読み込みスレッドの作成に失敗しました。エラーコード=0x%x", 0u);
     return false;
   }
+  failureMark.started = true;
   return true;
 }
 
@@ -210,6 +220,7 @@ uint32_t CMovieTexture::LoadThreadProc(CMovieTexture* self) {
   const HRESULT hr = self->LoadGraph(self->path);
   if (FAILED(hr)) {
     WriteLogF("ムービーテクスチャロードスレッドでLoadGraphに失敗しました。エラーコード=0x%x", Code(hr));
+    self->loadFailed = 1;
     return 0xFFFFFFFFu;
   }
   return 0;
@@ -328,6 +339,7 @@ HRESULT CMovieTexture::ReleaseGraph() {
   SafeRelease(graph);
   WriteLog("CMovieTexture:Graph 解放終了");
   loaded = 0;
+  loadFailed = 0;
   return S_OK;
 }
 

@@ -42,6 +42,8 @@ class CMovieTexture : public CTextureBase {
   int64_t savedPosition = 0;
   // Written by the load thread, read by the main thread.
   std::atomic<uint8_t> loaded{0};
+  // The last Open will never load: its graph could not be built or its file not be rendered.
+  std::atomic<uint8_t> loadFailed{0};
   // Read by the main loop while the presenter renders.
   std::atomic<uint8_t> playing{0};
   std::unique_ptr<plat::Thread> loadThread;

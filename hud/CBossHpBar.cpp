@@ -1,5 +1,7 @@
 #include "hud/CBossHpBar.h"
 
+#include <algorithm>
+
 #include "core/FrameArgs.h"
 #include "graphics/CDrawCache.h"
 #include "hud/HudSprite.h"
@@ -30,8 +32,10 @@ void CBossHpBar::Draw(FrameArgs* args) {
   auto* boss = dynamic_cast<CCharTask*>(parent.Get());
   if (!boss) return;
   const int32_t maxHp = args->charData->Definition(boss->GetParams()->charId).maxHp;
-  // A definition without hit points shows an empty bar rather than a division by zero.
-  const float part = maxHp > 0 ? static_cast<float>(boss->GetParams()->hp) / static_cast<float>(maxHp) : 0.0f;
+  // A definition without hit points shows an empty bar rather than a division by zero; hit points
+  // outside 0..maxHp show an empty or a full bar, never pixels beside the bar's picture.
+  const float share = maxHp > 0 ? static_cast<float>(boss->GetParams()->hp) / static_cast<float>(maxHp) : 0.0f;
+  const float part = std::clamp(share, 0.0f, 1.0f);
   args->drawCache->AddSpritePart(HudSprite(HUD_SYSTEM_SLOT, BOSS_BAR_RECT, x, y), DRAW_SPRITE, part);
 }
 

@@ -19,6 +19,17 @@ namespace {
 
 constexpr int32_t EMBLEM_STEP = 64;
 
+bool LiveTaskAt(const CTaskController& controller, int32_t priority) {
+  for (const CTaskControlBase* task : controller.tasks)
+    if (task->priority == priority && !task->dead) return true;
+  return false;
+}
+
+// The pause menu needs a key reader to be left again, and never stops a stage-clear tally.
+bool PauseMenuCanOpen(const CTaskController& controller) {
+  return LiveTaskAt(controller, PRI_KEYREAD) && !LiveTaskAt(controller, PRI_STAGECLEAR);
+}
+
 SpriteItem LoadingSprite(uint16_t slot, uint16_t rect, float x, float y, uint8_t layer, int32_t blend, uint8_t alpha) {
   SpriteItem item = HudSprite(slot, rect, x, y);
   item.layer = layer;
@@ -49,7 +60,7 @@ void CSystemTask::Draw(FrameArgs* args) {
 void CSystemTask::Run(FrameArgs* args) {
   GameStatus& status = *args->status;
   if (status.scene == static_cast<int16_t>(SceneId::Stage) && (args->keyInput->keyWord & KEY_PAUSE) &&
-      !status.systemHold)
+      !status.systemHold && PauseMenuCanOpen(*args->controller))
     args->controller->AddTask(PRI_OVERLAY, new CPauseTask(PauseParams{}, args));
   if (status.scene == static_cast<int16_t>(SceneId::Demo) && args->keyInput->Peek() != 0)
     status.scene = static_cast<int16_t>(SceneId::Title);

@@ -46,3 +46,9 @@ bool FamiliarEnergyCap(int32_t familiar, int32_t& cap) {
     default: return false;
   }
 }
+
+bool EndDemoPlay(GameStatus& status) {
+  if (status.scene != static_cast<int16_t>(SceneId::Demo)) return false;
+  status.scene = static_cast<int16_t>(SceneId::Title);
+  return true;
+}

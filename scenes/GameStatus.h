@@ -64,3 +64,7 @@ void ResetGameStatus(GameStatus& status);
 
 // The familiar's energy cap (familiars 0 to 3); false for any other familiar.
 bool FamiliarEnergyCap(int32_t familiar, int32_t& cap);
+
+// In the attract demo the end of its play (game over, stage clear, end of the game) goes straight
+// to the title, with nothing shown or recorded; true when the scene is the demo.
+bool EndDemoPlay(GameStatus& status);

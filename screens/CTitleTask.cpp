@@ -90,7 +90,8 @@ void CTitleTask::StartMovie(FrameArgs* args) {
 
 void CTitleTask::WaitMovie(FrameArgs* args) {
   CMovieTexture* movie = GetMovieTexture(args);
-  if (movie && movie->loaded) state = &CTitleTask::BuildMenu;
+  // A movie that cannot load is passed over like one that has ended.
+  if (movie && (movie->loaded || movie->loadFailed)) state = &CTitleTask::BuildMenu;
 }
 
 void CTitleTask::BuildMenu(FrameArgs* args) {

@@ -99,7 +99,12 @@ void Meshes() {
   XMaterialDesc material;
   material.hasTexture = true;
   material.texture = "t.png";
-  Seed("xfile_mesh", "quad.x", EncodeXFileText(XQuad(1.0f, material)));
+  const XMeshDesc quad = XQuad(1.0f, material);
+  Seed("xfile_mesh", "quad.x", EncodeXFileText(quad));
+  Seed("xfile_mesh", "quad-binary.x", EncodeXFile(quad, XForm::Binary, false));
+  Seed("xfile_mesh", "quad-binary64.x", EncodeXFile(quad, XForm::Binary, true));
+  Seed("xfile_mesh", "quad-textzip.x", EncodeXFile(quad, XForm::TextZip, false));
+  Seed("xfile_mesh", "quad-binaryzip.x", EncodeXFile(quad, XForm::BinaryZip, false));
 }
 
 void Scores() {

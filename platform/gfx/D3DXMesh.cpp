@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/fs/Fs.h"
-#include "platform/gfx/XFileText.h"
+#include "platform/gfx/XFile.h"
 
 namespace plat {
 
@@ -107,7 +107,7 @@ HRESULT D3DXLoadMeshFromXA(const char* path, uint32_t, Device* device, D3DXBuffe
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) return E_FAIL;
   gfx::MeshData data;
-  if (!gfx::ParseXFileText(bytes, data)) return D3DXERR_INVALIDDATA;
+  if (!gfx::ParseXFile(bytes, data)) return D3DXERR_INVALIDDATA;
   const size_t faces = data.attributes.size();
   if (adjacency) {
     *adjacency = new D3DXBuffer(faces * 3 * sizeof(uint32_t));

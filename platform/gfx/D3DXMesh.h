@@ -46,7 +46,7 @@ class D3DXMesh : public RefCounted {
   virtual uint32_t GetFVF() = 0;
 };
 
-// Loads a text X file: every mesh of the file, frame transforms applied, in one mesh; material
+// Loads an X file of any form: every mesh of the file, frame transforms applied, in one mesh; material
 // lists joined in file order (a mesh without one gets one white material). adjacency: 3 words
 // per triangle, none known (0xFFFFFFFF). D3DXERR_INVALIDDATA for a file that is not a valid mesh,
 // E_FAIL when the file cannot be read.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -117,6 +118,19 @@ uint16_t RegisterClassEx(const WNDCLASSEX* windowClass) {
   auto [it, added] = Classes().emplace(windowClass->lpszClassName, *windowClass);
   if (!added) return 0;
   return static_cast<uint16_t>(0xC000 + Classes().size());
+}
+
+bool DisplayReachable() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) return true;
+  const auto opens = [](const char* driver) {
+    if (SDL_VideoInit(driver) != 0) return false;
+    SDL_VideoQuit();
+    return true;
+  };
+  if (opens("x11")) return true;
+  // Without either variable the Wayland client library only complains about the environment.
+  return (std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR")) && opens("wayland");
 }
 
 bool AdjustWindowRect(RECT* rect, uint32_t, bool) { return rect != nullptr; }

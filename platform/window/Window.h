@@ -55,6 +55,12 @@ constexpr int BLACK_BRUSH = 4;
 // GetLastError codes.
 constexpr uint32_t ERROR_INVALID_WINDOW_HANDLE = 1400;
 
+// Whether a window can be shown: a video driver chosen through SDL_VIDEODRIVER (the headless
+// runs), or an X or Wayland display that answers.
+bool DisplayReachable();
+// What a program that finds none says, on standard error and in its log.
+constexpr const char* NO_DISPLAY_MESSAGE = "no display could be opened (no X or Wayland display is reachable)";
+
 HBRUSH GetStockObject(int object);
 // Registers a class by name; returns a non-zero atom, or 0 (cbSize wrong, no name, registered).
 uint16_t RegisterClassEx(const WNDCLASSEX* windowClass);

@@ -25,13 +25,12 @@ CPlayerTask* MakePlayer(int32_t character, const CharState& record, FrameArgs* a
   }
 }
 
-// A new player's state: definition and initial type, no hit points, no score value, at rest.
+// A new player's state: definition and initial type, no hit points, no score value, at rest at
+// the start point, where its first frame draws it.
 CharState PlayerRecord(const CCharacterData& data, uint16_t charId, float x, float y) {
   CharState record = BuildSpawnRecord(data, charId, x, y, 0, 0.0f, -1.0f, nullptr, true);
   record.hp = 0;
   record.scoreValue = 0;
-  record.sprite.x = 0.0f;
-  record.sprite.y = 0.0f;
   return record;
 }
 
@@ -75,6 +74,12 @@ void CPlayerRevivalTask::Move(FrameArgs* args) {
 }
 
 void CPlayerRevivalTask::GameOver(FrameArgs* args) {
+  // The demo's revival ends with it: in the frames until the title is loaded it must not see
+  // the requested title as a play to continue.
+  if (EndDemoPlay(*args->status)) {
+    dead = 1;
+    return;
+  }
   args->scoreData->SetCurrentRecord(PlayScoreEntry(*args->status));
   args->controller->AddTask(PRI_OVERLAY, new CContinueTask(ContinueParams{}, args));
 }

@@ -63,16 +63,15 @@ void CStageTask::Move(FrameArgs* args) {
   if (args->status->timelineHold > 0) return;
   CStageData& timeline = *args->stageData;
   const uint32_t frame = params.frame;
-  StageCommand* record = &timeline.Command(params.nextCommand);
-  while (record->frame == frame && frame < STAGE_FRAME_LIMIT) {
+  // Past the last record (an empty timeline, or one whose last record ended the stage or the
+  // scene) nothing runs any more; the frame still counts.
+  while (params.nextCommand < timeline.commands.size()) {
+    StageCommand* record = &timeline.Command(params.nextCommand);
+    if (record->frame != frame || frame >= STAGE_FRAME_LIMIT) break;
     // A halt record ends the timeline: it would run again and again without moving on.
     if (record->command == static_cast<uint32_t>(StageCommandId::Halt)) break;
     if (record->command >= STAGE_COMMAND_COUNT) GameDataError("StageCommandId", record->command);
     (this->*commandTable[record->command])(args, *record);
-    // A timeline whose last record ended the stage or the scene stops here; a step that begins
-    // past the end is the game-data error above.
-    if (params.nextCommand >= timeline.commands.size()) break;
-    record = &timeline.Command(params.nextCommand);
   }
   ++params.frame;
 }

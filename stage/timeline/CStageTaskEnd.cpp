@@ -20,6 +20,10 @@ void CStageTask::EndPlayForTally(FrameArgs* args) {
 }
 
 void CStageTask::StageClear(FrameArgs* args, StageCommand&) {
+  if (EndDemoPlay(*args->status)) {
+    ++params.nextCommand;
+    return;
+  }
   // The player in play is ended below; its life is given back.
   args->status->revivalHold = 0;
   ++args->status->lives;
@@ -30,6 +34,7 @@ void CStageTask::StageClear(FrameArgs* args, StageCommand&) {
 
 void CStageTask::EndOfGame(FrameArgs* args, StageCommand&) {
   ++params.nextCommand;
+  if (EndDemoPlay(*args->status)) return;
   switch (static_cast<PlayMode>(args->status->playMode)) {
     case PlayMode::Normal:
       args->status->scene = static_cast<int16_t>(SceneId::Ending);

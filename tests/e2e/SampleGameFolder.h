@@ -12,18 +12,37 @@ namespace q7test {
 
 class SampleGameFolder {
  public:
-  SampleGameFolder() {
+  // leftOut: files of the set, as "folder/name", that this folder does not have.
+  explicit SampleGameFolder(const std::set<std::string>& leftOut = {}) {
     const std::set<std::string> own = {"KST2.LOG", "KST2SC.DAT", "q7env.ini"};
-    for (const auto& entry : std::filesystem::directory_iterator(Q7_GAME_DIR)) {
-      const std::string name = entry.path().filename().string();
-      if (!own.count(name)) std::filesystem::create_symlink(entry.path(), folder_.File(name));
-    }
+    Link(Q7_GAME_DIR, "", own, leftOut);
   }
 
   const std::string& path() const { return folder_.path(); }
   std::string File(const std::string& name) const { return folder_.File(name); }
 
  private:
+  // Links every entry of the folder `from` into `to` (relative to this folder) but the skipped
+  // ones; a folder holding a left-out file is made here and linked entry by entry.
+  void Link(const std::filesystem::path& from, const std::string& to, const std::set<std::string>& skipped,
+            const std::set<std::string>& leftOut) {
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+      const std::string name = to + entry.path().filename().string();
+      if (skipped.count(name) || leftOut.count(name)) continue;
+      const bool holdsLeftOut = entry.is_directory() && [&] {
+        for (const std::string& file : leftOut)
+          if (file.rfind(name + "/", 0) == 0) return true;
+        return false;
+      }();
+      if (holdsLeftOut) {
+        std::filesystem::create_directory(folder_.File(name));
+        Link(entry.path(), name + "/", skipped, leftOut);
+      } else {
+        std::filesystem::create_symlink(entry.path(), folder_.File(name));
+      }
+    }
+  }
+
   ScopedTempDir folder_;
 };
 

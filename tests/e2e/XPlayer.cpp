@@ -24,7 +24,7 @@ int ShellValue(const std::string& text, const std::string& name) {
 
 }  // namespace
 
-XPlayer::XPlayer() {
+XPlayer::XPlayer(const std::set<std::string>& leftOut) : folder_(leftOut) {
   const std::string number = folder_.File("display.txt");
   std::system(("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + number + "' >/dev/null 2>&1 & echo $! >'" +
                folder_.File("xvfb.txt") + "'")

@@ -3,6 +3,7 @@
 // start-up dialog is answered with the pointer, keys are real key events to the focused game
 // window, and what the window shows is read back from screenshots.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "platform/gfx/Image.h"
@@ -12,8 +13,9 @@ namespace q7test {
 
 class XPlayer {
  public:
-  // Starts the X server and the game; the start-up dialog is left open.
-  XPlayer();
+  // Starts the X server and the game in a sample game folder without the left-out files (see
+  // SampleGameFolder); the start-up dialog is left open.
+  explicit XPlayer(const std::set<std::string>& leftOut = {});
   // Ends the game (if it still runs) and the X server.
   ~XPlayer();
   XPlayer(const XPlayer&) = delete;

@@ -1,6 +1,7 @@
 // Q7System on the sample data set, played through its window on an X server of its own: the
 // title is a picture, and a player's keys lead from it through both selections into stage 1,
-// whose pause menu stops the play and quits to the title.
+// whose pause menu stops the play and quits to the title; without its opening movie the title
+// still shows its menu.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,6 +78,39 @@ TEST(PlayE2e, KeysLeadFromTheTitleIntoStageOneAndItsPauseMenuBack) {
   EXPECT_TRUE(game.WaitLog(titleLoaded, 2, 20000));
   plat::Sleep(1000);
   EXPECT_GT(q7test::LitShare(game.Screenshot()), 0.1);
+  ExpectCleanEnd(game);
+}
+
+// Presses the key until the log holds the line count times: a press is taken only from some frame of
+// a screen on, and the screen may still be loading.
+bool PressUntilLogged(XPlayer& game, const std::string& key, const std::string& line, int count) {
+  for (int tries = 0; tries < 60; ++tries) {
+    game.Press(key);
+    if (game.WaitLog(line, count, 500)) return true;
+  }
+  return false;
+}
+
+TEST(PlayE2e, WithoutTheOpeningMovieTheTitleShowsItsMenuAndAKeyLeadsOn) {
+  XPlayer game({"mov/op.mpg"});
+  ASSERT_TRUE(game.StartWindowed()) << game.Errors();
+  ASSERT_TRUE(game.WaitLog(titleLoaded, 1, 20000)) << game.Errors();
+  // The first title of a run has no movie; back from the character select comes the visit that
+  // plays it.
+  const std::string selectLoaded = "テクスチャオブジェクト19の作成に成功しました";
+  ASSERT_TRUE(PressUntilLogged(game, "z", selectLoaded, 1));
+  ASSERT_TRUE(PressUntilLogged(game, "x", titleLoaded, 2));
+  ASSERT_TRUE(game.WaitLog("ムービーテクスチャロードスレッドでLoadGraphに失敗しました。エラーコード=0x80040216", 1, 20000))
+      << game.Log();
+
+  // The menu and the title's pictures come up instead of a black screen.
+  bool shown = false;
+  for (int tries = 0; tries < 100 && !shown; ++tries) {
+    shown = q7test::LitShare(game.Screenshot()) > 0.1;
+    if (!shown) plat::Sleep(200);
+  }
+  EXPECT_TRUE(shown) << "the title stays black";
+  EXPECT_TRUE(PressUntilLogged(game, "z", selectLoaded, 2)) << "game start leads into the character select";
   ExpectCleanEnd(game);
 }
 

@@ -13,7 +13,7 @@
 #include "graphics/CTextureBase.h"
 #include "platform/clock/Clock.h"
 #include "platform/gfx/Image.h"
-#include "platform/gfx/XFileText.h"
+#include "platform/gfx/XFile.h"
 #include "platform/text/Text.h"
 #include "scenes/GameStatus.h"
 #include "scenes/SceneAssetLists.h"
@@ -243,7 +243,7 @@ void ExpectSceneLoads(const SceneFiles& scene) {
     rectsBySlot[1] = 3;  // the movie texture: sprite 0 a small movie, 2 a full-screen one
     for (const std::string& mesh : scene.meshes) {
       plat::gfx::MeshData data;
-      ASSERT_TRUE(plat::gfx::ParseXFileText(GameFile(mesh), data)) << mesh;
+      ASSERT_TRUE(plat::gfx::ParseXFile(GameFile(mesh), data)) << mesh;
       EXPECT_FALSE(data.indices.empty()) << mesh;
       for (const plat::gfx::MeshMaterial& material : data.materials) {
         if (!material.hasTexture) continue;

@@ -137,7 +137,7 @@ TEST_F(ModelLoadTest, MalformedFilesAreRefusedWithTheLoadBox) {
       {"unbalanced braces", quad.substr(0, quad.size() - 3)},
       {"unterminated string", replaced("1;\n  0;;", "1;\n  0;; \"open")},
       {"negative count", replaced("Mesh {\n4;", "Mesh {\n-4;")},
-      {"binary form", replaced("txt ", "bin ")},
+      {"text under a binary header", replaced("txt ", "bin ")},
       {"no mesh", "xof 0302txt 0032\nHeader { 1; 0; 1; }\n"},
       {"cut header", "xof 03"},
   };

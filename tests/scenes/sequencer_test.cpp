@@ -298,13 +298,21 @@ TEST(SceneSequencer, PauseKeyOpensThePauseMenuInStagesOnly) {
     int16_t scene;
     uint8_t hold;
     KeyBits keys;
+    bool reader, tally;  // a key reader alive; a stage-clear tally running
     bool opens;
   };
-  for (const Case& c : {Case{16, 0, KEY_PAUSE, true}, Case{16, 0, KEY_PAUSE | KEY_SHOT_FRONT, true},
-                        Case{16, 1, KEY_PAUSE, false}, Case{16, 0, KEY_BOMB, false}, Case{2, 0, KEY_PAUSE, false}}) {
-    SCOPED_TRACE(testing::Message() << c.scene << " " << int{c.hold} << " " << c.keys);
+  const Case cases[] = {
+      {16, 0, KEY_PAUSE, true, false, true},  {16, 0, KEY_PAUSE | KEY_SHOT_FRONT, true, false, true},
+      {16, 1, KEY_PAUSE, true, false, false}, {16, 0, KEY_BOMB, true, false, false},
+      {2, 0, KEY_PAUSE, true, false, false},  {16, 0, KEY_PAUSE, false, false, false},
+      {16, 0, KEY_PAUSE, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scene << " " << int{c.hold} << " " << c.keys << " " << c.reader << c.tally);
     q7test::ScopedTempDir dir;
     SceneWorld world;
+    if (c.reader) world.controller.AddTask(PRI_KEYREAD, new OldTask);
+    if (c.tally) world.controller.AddTask(PRI_STAGECLEAR, new OldTask);
     CSystemTask& task = *world.sequencer;
     task.state = &CSystemTask::Run;
     task.sceneBuilt = c.scene;

@@ -245,6 +245,7 @@ class PauseInAStage : public ::testing::Test {
   PauseInAStage() {
     const int32_t params[1] = {0};
     sequencer = world.Add(new CSystemTask(params, &world.args), PRI_SYSTEM);
+    world.Add(new CTaskControlBase, PRI_KEYREAD);  // the stage's key reader (keys come from Frame)
     sequencer->state = &CSystemTask::Run;
     sequencer->sceneBuilt = static_cast<int16_t>(SceneId::Stage);
     world.status.scene = static_cast<int16_t>(SceneId::Stage);

@@ -156,7 +156,7 @@ TEST(PlayerTask, MoveUpdatesPositionsAndIsClampedWhileDamageable) {
   pw.Press(KEY_RIGHT);  // (-192, 320) clamps to (0, 320)
   EXPECT_EQ(player->state.sprite.x, 0.0f);
   EXPECT_EQ(player->state.localX, 0.0f);
-  EXPECT_EQ(pw.world.status.prevPlayerX, 0.0f);  // the sprite was still at its record's origin
+  EXPECT_EQ(pw.world.status.prevPlayerX, -192.0f);  // the sprite starts at the start point
   EXPECT_EQ(pw.world.status.playerX, 0.0f);
 
   player->state.localX = 700.0f;

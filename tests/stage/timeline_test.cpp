@@ -286,8 +286,6 @@ TEST(StageTimeline, BadTimelinesAreGameDataErrors) {
     const char* text;
     int failingStep;
   } cases[] = {
-      {"", 0},                                       // empty timeline
-      {"0 DisableShots\n", 1},                       // ran off its end while the stage goes on
       {"2 Cmd32\n", 2},                              // no such command
       {"0 SpawnCharacter 7 0 0 0 0 -1 0\n", 0},      // no such character
       {"0 SpawnCharacterOnce 9 0 0 0 0 -1 0 9\n", 0},
@@ -306,10 +304,14 @@ TEST(StageTimeline, BadTimelinesAreGameDataErrors) {
   }
 }
 
-TEST(StageTimeline, TimelineEndingInGoToTitleStopsCleanly) {
-  TimelineWorld w("0 GoToTitle\n");
-  EXPECT_NO_THROW(w.Step());
-  EXPECT_EQ(w.world.status.scene, static_cast<int16_t>(SceneId::Title));
+TEST(StageTimeline, PastItsLastRecordATimelineOnlyCountsFrames) {
+  for (const char* text : {"", "0 DisableShots\n", "0 GoToTitle\n"}) {
+    SCOPED_TRACE(text);
+    TimelineWorld w(text);
+    for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(w.Step());
+    EXPECT_EQ(w.stage->params.frame, 3u);
+    EXPECT_EQ(w.stage->params.nextCommand, std::string(text).empty() ? 0u : 1u);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// Text X files (meshes with normals, texture coordinates and materials) for fixtures and sample data.
+// X files (meshes with normals, texture coordinates and materials) for fixtures and sample data, in
+// every form: text or binary tokens, either of them stored as it is or compressed.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,13 @@ struct XMeshDesc {
   std::array<float, 16> frame{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
+// The header's format field: "txt ", "bin ", "tzip" (compressed text), "bzip" (compressed binary).
+enum class XForm { Text, Binary, TextZip, BinaryZip };
+
+// doubles: 64-bit floats ("0064"; the binary form stores 8 bytes a float), else "0032".
+std::string EncodeXFile(const XMeshDesc& mesh, XForm form, bool doubles);
+bool WriteXFile(const std::string& path, const XMeshDesc& mesh, XForm form, bool doubles);
+// The text form with 32-bit floats.
 std::string EncodeXFileText(const XMeshDesc& mesh);
 bool WriteXFileText(const std::string& path, const XMeshDesc& mesh);
 

@@ -1,6 +1,8 @@
 // samplemeshes DIR: writes every X file of the sample data set into DIR: sky domes, grounds that
 // tile along the depth axis (20 units deep), scenery of boxes, the lens-flare discs and a moon;
-// each mesh takes its colours from a palette picture of its own, <mesh>_pal.png.
+// each mesh takes its colours from a palette picture of its own, <mesh>_pal.png. The meshes take the
+// eight forms of X files in turn (text, binary and both compressed forms; 32- and 64-bit floats), so
+// that playing the sample data loads every form.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -115,13 +117,18 @@ int main(int argc, char** argv) {
       {"Lensflare00.x", Disc({1.0f, 0.95f, 0.7f})},
       {"Lensflare01.x", Disc({1.0f, 0.6f, 0.8f})},
   };
+  constexpr XForm FORMS[] = {XForm::Text, XForm::Binary, XForm::TextZip, XForm::BinaryZip};
+  size_t index = 0;
   for (const auto& file : files) {
+    const XForm form = FORMS[index % 4];
+    const bool doubles = index / 4 % 2 == 1;
+    ++index;
     XMeshDesc mesh = file.mesh;
     const std::string name = file.name;
     const std::string palette = name.substr(0, name.size() - 2) + "_pal.png";
     uint32_t width = 0;
     const std::vector<uint32_t> pixels = XUsePalette(mesh, palette, &width);
-    if (!WriteXFileText(dir + "/" + name, mesh) || !WritePng(dir + "/" + palette, width, 8, pixels, true)) {
+    if (!WriteXFile(dir + "/" + name, mesh, form, doubles) || !WritePng(dir + "/" + palette, width, 8, pixels, true)) {
       std::fprintf(stderr, "samplemeshes: cannot write %s/%s\n", dir.c_str(), file.name);
       return 1;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Inside the graphics device: the text form of X files, read into one triangle mesh.
+// Inside the graphics device: X files of every form, read into one triangle mesh.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,8 +21,10 @@ struct MeshData {
   std::vector<MeshMaterial> materials;
 };
 
-// False for anything but a valid text X file holding at least one mesh: every count is checked
-// against the numbers present and every index against the list it points into.
-bool ParseXFileText(const std::string& bytes, MeshData& out);
+// The header's format ("txt ", "bin ", "tzip", "bzip") and float size ("0032", "0064") pick how the
+// body is read; one parser reads the tokens of every form. False for anything but a valid X file
+// holding at least one mesh: every count is checked against the numbers present and every index
+// against the list it points into.
+bool ParseXFile(const std::string& bytes, MeshData& out);
 
 }  // namespace plat::gfx

@@ -1,12 +1,15 @@
-#include "platform/gfx/XFileText.h"
+#include "platform/gfx/XFile.h"
 
-#include <cctype>
+#include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
+
+#include "platform/gfx/XFileTokens.h"
+#include "platform/gfx/XFileZip.h"
 
 namespace plat::gfx {
 
@@ -17,89 +20,6 @@ constexpr uint32_t MAX_COUNT = 1u << 21;   // vertices, faces, normals, material
 constexpr uint32_t MAX_CORNERS = 1024;     // corners of one face
 constexpr size_t MAX_TOTAL = 1u << 22;     // vertices and triangles of the whole file
 
-enum class Tok { End, Open, Close, Name, Number, String, Guid, Bad };
-
-class Lexer {
- public:
-  explicit Lexer(const std::string& s) : s_(s) {}
-
-  Tok Next() {
-    SkipSpace();
-    if (p_ >= s_.size()) return Tok::End;
-    const char c = s_[p_];
-    if (c == '{') return ++p_, Tok::Open;
-    if (c == '}') return ++p_, Tok::Close;
-    if (c == '<') {
-      const size_t end = s_.find('>', p_);
-      if (end == std::string::npos) return Tok::Bad;
-      p_ = end + 1;
-      return Tok::Guid;
-    }
-    if (c == '"') {
-      const size_t end = s_.find('"', p_ + 1);
-      if (end == std::string::npos) return Tok::Bad;
-      text = s_.substr(p_ + 1, end - p_ - 1);
-      p_ = end + 1;
-      return Tok::String;
-    }
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
-      size_t end = p_;
-      while (end < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[end])) || std::strchr("+-.", s_[end])))
-        ++end;
-      const std::string digits = s_.substr(p_, end - p_);
-      char* stop = nullptr;
-      number = std::strtod(digits.c_str(), &stop);
-      p_ = end;
-      if (stop != digits.c_str() + digits.size() || !std::isfinite(number)) return Tok::Bad;
-      return Tok::Number;
-    }
-    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-      size_t end = p_;
-      while (end < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[end])) || s_[end] == '_' || s_[end] == '-' ||
-                                 s_[end] == '.'))
-        ++end;
-      text = s_.substr(p_, end - p_);
-      p_ = end;
-      return Tok::Name;
-    }
-    return Tok::Bad;
-  }
-
-  // Skips to the brace that closes one already read, looking at characters only (template
-  // bodies hold tokens of their own).
-  bool SkipRawBalanced() {
-    int depth = 1;
-    while (depth > 0) {
-      SkipSpace();
-      if (p_ >= s_.size()) return false;
-      const char c = s_[p_++];
-      if (c == '{') ++depth;
-      else if (c == '}') --depth;
-    }
-    return true;
-  }
-
-  std::string text;
-  double number = 0.0;
-
- private:
-  void SkipSpace() {
-    while (p_ < s_.size()) {
-      const char c = s_[p_];
-      if (std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == ';') {
-        ++p_;
-      } else if (c == '#' || (c == '/' && p_ + 1 < s_.size() && s_[p_ + 1] == '/')) {
-        while (p_ < s_.size() && s_[p_] != '\n') ++p_;
-      } else {
-        break;
-      }
-    }
-  }
-
-  const std::string& s_;
-  size_t p_ = 16;  // after the header
-};
-
 // A data object: its numbers and strings in order, then its nested objects; a reference is a
 // nested object with an empty type.
 struct Node {
@@ -109,49 +29,53 @@ struct Node {
   std::vector<Node> children;
 };
 
-bool ParseBody(Lexer& lex, Node& node, size_t depth);
+bool ParseBody(XTokenSource& lex, Node& node, size_t depth);
 
 // After the type name: [name] '{' body.
-bool ParseObject(Lexer& lex, Node& node, size_t depth) {
+bool ParseObject(XTokenSource& lex, Node& node, size_t depth) {
   if (depth > MAX_DEPTH) return false;
-  Tok t = lex.Next();
-  if (t == Tok::Name) {
+  XTok t = lex.Next();
+  if (t == XTok::Name) {
     node.name = lex.text;
     t = lex.Next();
   }
-  return t == Tok::Open && ParseBody(lex, node, depth + 1);
+  return t == XTok::Open && ParseBody(lex, node, depth + 1);
 }
 
-bool SkipBalanced(Lexer& lex) {
+bool SkipBalanced(XTokenSource& lex) {
   int depth = 1;
   while (depth > 0) {
-    const Tok t = lex.Next();
-    if (t == Tok::End || t == Tok::Bad) return false;
-    if (t == Tok::Open) ++depth;
-    else if (t == Tok::Close) --depth;
+    const XTok t = lex.Next();
+    if (t == XTok::End || t == XTok::Bad) return false;
+    if (t == XTok::Open) ++depth;
+    else if (t == XTok::Close) --depth;
   }
   return true;
 }
 
-bool ParseBody(Lexer& lex, Node& node, size_t depth) {
+bool ParseBody(XTokenSource& lex, Node& node, size_t depth) {
   for (;;) {
-    const Tok t = lex.Next();
+    const XTok t = lex.Next();
     switch (t) {
-      case Tok::Close: return true;
-      case Tok::Number: node.numbers.push_back(lex.number); break;
-      case Tok::String: node.strings.push_back(lex.text); break;
-      case Tok::Guid: break;
-      case Tok::Open: {
+      case XTok::Close: return true;
+      case XTok::Number:
+        // Every number is read as a float or a count; NaN and numbers past the float range are refused.
+        if (!(std::fabs(lex.number) <= FLT_MAX)) return false;
+        node.numbers.push_back(lex.number);
+        break;
+      case XTok::String: node.strings.push_back(lex.text); break;
+      case XTok::Guid: break;
+      case XTok::Open: {
         // A reference: { Name } or { Name <guid> } or { <guid> }.
         Node ref;
-        for (Tok r = lex.Next(); r != Tok::Close; r = lex.Next()) {
-          if (r == Tok::Name) ref.name = lex.text;
-          else if (r != Tok::Guid) return false;
+        for (XTok r = lex.Next(); r != XTok::Close; r = lex.Next()) {
+          if (r == XTok::Name) ref.name = lex.text;
+          else if (r != XTok::Guid) return false;
         }
         node.children.push_back(std::move(ref));
         break;
       }
-      case Tok::Name: {
+      case XTok::Name: {
         Node child;
         child.type = lex.text;
         if (!ParseObject(lex, child, depth)) return false;
@@ -410,37 +334,51 @@ class Builder {
   std::map<std::string, MeshMaterial> library_;
 };
 
-bool ValidHeader(const std::string& s) {
-  if (s.size() < 16 || s.compare(0, 4, "xof ") != 0) return false;
+struct Header {
+  bool binary, zipped, doubles;
+};
+
+std::optional<Header> ReadHeader(const std::string& s) {
+  if (s.size() < 16 || s.compare(0, 4, "xof ") != 0) return std::nullopt;
   const std::string version = s.substr(4, 4), format = s.substr(8, 4), floats = s.substr(12, 4);
-  return (version == "0302" || version == "0303") && format == "txt " && (floats == "0032" || floats == "0064");
+  if ((version != "0302" && version != "0303") || (floats != "0032" && floats != "0064")) return std::nullopt;
+  if (format != "txt " && format != "bin " && format != "tzip" && format != "bzip") return std::nullopt;
+  return Header{format == "bin " || format == "bzip", format == "tzip" || format == "bzip", floats == "0064"};
 }
 
-}  // namespace
-
-bool ParseXFileText(const std::string& bytes, MeshData& out) {
-  out = MeshData{};
-  if (!ValidHeader(bytes)) return false;
-  Lexer lex(bytes);
+bool ParseTokens(XTokenSource& lex, MeshData& out) {
   Builder builder(out);
   const Matrix identity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   for (;;) {
-    const Tok t = lex.Next();
-    if (t == Tok::End) break;
-    if (t == Tok::Name && lex.text == "template") {
-      if (lex.Next() != Tok::Name || lex.Next() != Tok::Open || !lex.SkipRawBalanced()) return false;
+    const XTok t = lex.Next();
+    if (t == XTok::End) break;
+    if (t == XTok::Template) {
+      if (lex.Next() != XTok::Name || lex.Next() != XTok::Open || !lex.SkipTemplateBody()) return false;
       continue;
     }
-    if (t == Tok::Open) {  // a reference at the top: nothing to do
+    if (t == XTok::Open) {  // a reference at the top: nothing to do
       if (!SkipBalanced(lex)) return false;
       continue;
     }
-    if (t != Tok::Name) return false;
+    if (t != XTok::Name) return false;
     Node node;
     node.type = lex.text;
     if (!ParseObject(lex, node, 0) || !builder.Top(node, identity)) return false;
   }
-  if (!builder.meshes || out.indices.empty()) {
+  return builder.meshes && !out.indices.empty();
+}
+
+}  // namespace
+
+bool ParseXFile(const std::string& bytes, MeshData& out) {
+  out = MeshData{};
+  const std::optional<Header> header = ReadHeader(bytes);
+  if (!header) return false;
+  std::string inflated;
+  if (header->zipped && !InflateXFile(bytes, inflated)) return false;
+  const std::string& file = header->zipped ? inflated : bytes;
+  const std::unique_ptr<XTokenSource> tokens = header->binary ? BinaryTokens(file, header->doubles) : TextTokens(file);
+  if (!ParseTokens(*tokens, out)) {
     out = MeshData{};
     return false;
   }
