@@ -91,6 +91,21 @@ void RefillDrawCache(FrameArgs& args, CTaskController& controller, CGraphic& gra
   graphic.renderLock.Leave();
 }
 
+void RunFrame(FrameArgs& args, CTaskController& controller, const GameStatus& status, uint8_t oddFrame) {
+  CGraphic& graphic = *args.graphic;
+  RunMovePasses(args, controller, status, oddFrame);
+  RefillDrawCache(args, controller, graphic);
+  graphic.afterImageFlags = status.blurCount > 0 ? 1 : 0;
+  if (!MoviePlaying(graphic)) {
+    if (status.drawhalf && oddFrame)
+      graphic.drawCache->Clear();
+    else
+      graphic.Render();
+  }
+  args.sound->Update(&args);
+  if (graphic.lastPresentResult != 0) graphic.Recover(graphic.lastPresentResult);
+}
+
 void ReadGameOptions(GameStatus& status, const std::string& path) {
   status.bglight = ReadOption("bglight", 0, 4, path);
   status.difficulty = ReadOption("difficulty", 0, 2, path);
@@ -187,17 +202,7 @@ int32_t RunGame(CApplication* app) {
         plat::TranslateMessage(&app->msg);
         plat::DispatchMessage(&app->msg);
       } else if (app->WaitNextFrame()) {
-        RunMovePasses(args, controller, status, app->oddFrame);
-        RefillDrawCache(args, controller, graphic);
-        graphic.afterImageFlags = status.blurCount > 0 ? 1 : 0;
-        if (!MoviePlaying(graphic)) {
-          if (status.drawhalf && app->oddFrame)
-            graphic.drawCache->Clear();
-          else
-            graphic.Render();
-        }
-        sound.Update(&args);
-        if (graphic.lastPresentResult != 0) graphic.Recover(graphic.lastPresentResult);
+        RunFrame(args, controller, status, app->oddFrame);
       }
     } while (!app->quitRequested);
   }

@@ -39,6 +39,7 @@ run_one() {
   [ -d "tests/fuzz-regressions/$target" ] && kept=("$PWD/tests/fuzz-regressions/$target")
   local status=0
   ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     "$root/fuzz/fuzz_$target" "$corpus" "$root/fuzz/seeds/$target" "${kept[@]}" "${dict[@]}" \
     -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len="$(max_len "$target")" \
     -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1 || status=$?

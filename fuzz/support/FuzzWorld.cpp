@@ -7,6 +7,7 @@
 
 #include "core/RunGame.h"
 #include "graphics/CDrawCache.h"
+#include "graphics/CMovieTexture.h"
 #include "graphics/CTextureBase.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/fake/FakeInput.h"
@@ -51,8 +52,8 @@ World& World::Get(const std::string& prefix) {
 World::World() {
   graphic.Create(nullptr, 640, 480, 32, 0, false, 32);
   keyInput.Init(nullptr);
-  graphic.CreateTextureObject(TEX_RENDTEX);
-  graphic.CreateTextureObject(TEX_LOADING);
+  // The slots the run function and the sequencer make before any scene.
+  for (int slot : {TEX_RENDTEX, TEX_LOADING, TEX_FONT13, TEX_FONT19, TEX_MOVTEX}) graphic.CreateTextureObject(slot);
   args.app = &app;
   args.charData = &charData;
   args.drawCache = graphic.drawCache.get();
@@ -66,6 +67,7 @@ World::World() {
 }
 
 void World::Restart() {
+  if (auto* movie = dynamic_cast<CMovieTexture*>(graphic.TextureAt(TEX_MOVTEX))) movie->Stop();
   controller.reset();
   controller = std::make_unique<CTaskController>();
   args.controller = controller.get();
@@ -84,10 +86,7 @@ void World::Restart() {
 void World::BuildScene() { sequencer->Build(&args); }
 
 void World::Frame(uint8_t oddFrame) {
-  RunMovePasses(args, *controller, status, oddFrame);
-  graphic.drawCache->Clear();
-  RunDrawPass(args, *controller);
-  graphic.Render();
+  RunFrame(args, *controller, status, oddFrame);
   recorder->ClearCalls();
 }
 
