@@ -18,6 +18,7 @@ namespace plat {
 namespace {
 
 constexpr uint16_t WAVE_FORMAT_IEEE_FLOAT = 3;
+constexpr uint64_t MAX_FRAMES_PER_SOURCE_BYTE = 64;
 
 struct SourceFormat {
   WaveFormatEx header{};
@@ -269,6 +270,9 @@ bool acmStreamSize(HACMSTREAM stream, uint32_t sourceBytes, uint32_t* destinatio
     // Unblocked formats: as many frames as the rates promise, with room to spare.
     frames = static_cast<uint64_t>(sourceBytes) * s.samplesPerSec / std::max<uint32_t>(s.avgBytesPerSec, 1) * 2 + 4608;
   }
+  // No codec gives more frames a source byte than this; a format block whose rates promise more
+  // (they are the file's word) must not size the destination.
+  frames = std::min<uint64_t>(frames, static_cast<uint64_t>(sourceBytes) * MAX_FRAMES_PER_SOURCE_BYTE + 4608);
   const uint64_t bytes = frames * stream->destination.blockAlign;
   if (bytes > 0x7FFFFFFF) {
     return false;

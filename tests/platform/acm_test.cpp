@@ -74,4 +74,26 @@ TEST(AcmConversion, Mp3FramesAreAllDecodedFromTheirOwnBytesOnly) {
   }
 }
 
+TEST(AcmConversion, DestinationSizeIsBoundedWhateverTheRatesClaim) {
+  // 200 kHz stereo from 100 bytes a second: the rates promise 64 million frames for 16 KiB.
+  std::string format = Mp3Format(1);
+  plat::WaveFormatEx f{};
+  std::memcpy(&f, format.data(), sizeof f);
+  f.channels = 2;
+  f.samplesPerSec = 200000;
+  f.avgBytesPerSec = 100;
+  std::memcpy(format.data(), &f, sizeof f);
+  const auto* block = reinterpret_cast<const uint8_t*>(format.data());
+  plat::WaveFormatEx pcm{};
+  pcm.formatTag = plat::WAVE_FORMAT_PCM;
+  ASSERT_TRUE(plat::acmFormatSuggest(block, static_cast<uint32_t>(format.size()), &pcm, sizeof pcm,
+                                     plat::ACM_FORMATSUGGESTF_WFORMATTAG));
+  plat::HACMSTREAM stream = nullptr;
+  ASSERT_TRUE(plat::acmStreamOpen(&stream, block, static_cast<uint32_t>(format.size()), &pcm, 0));
+  uint32_t room = 0;
+  EXPECT_TRUE(plat::acmStreamSize(stream, 16384, &room, plat::ACM_STREAMSIZEF_SOURCE));
+  EXPECT_EQ(room, (16384u * 64 + 4608) * 4);
+  plat::acmStreamClose(stream, 0);
+}
+
 }  // namespace
