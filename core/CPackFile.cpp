@@ -96,17 +96,16 @@ bool CPackFile::LoadFromArchive(const std::string& member, const std::string& ar
   if (!file.ReadExact(directory.data(), directory.size())) return false;
   PackScramble(directory.data(), directory.size());
 
-  // Every entry must lie inside the archive, or the archive holds nothing.
   const uint8_t* found = nullptr;
-  for (uint32_t i = 0; i < count; ++i) {
+  for (uint32_t i = 0; i < count && !found; ++i) {
     const uint8_t* entry = directory.data() + size_t{i} * sizeof(PackEntry);
-    const uint64_t end = uint64_t{ReadU32(entry + 20)} + ReadU32(entry + 16);
-    if (end > archiveSize) return false;
-    if (!found && plat::CompareEqualNoCase(EntryName(entry), member)) found = entry;
+    if (plat::CompareEqualNoCase(EntryName(entry), member)) found = entry;
   }
   if (!found) return false;
   const uint32_t memberSize = ReadU32(found + 16);
   const uint32_t memberOffset = ReadU32(found + 20);
+  // Only the matching entry must lie inside the archive.
+  if (uint64_t{memberOffset} + memberSize > archiveSize) return false;
   directory.clear();
 
   if (memberSize == 0 || !file.SeekTo(memberOffset)) return false;

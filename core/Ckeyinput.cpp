@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "core/SettingsFile.h"
 #include "platform/fs/Fs.h"
 #include "platform/input/Dik.h"
 #include "platform/profile/Profile.h"
@@ -105,8 +106,7 @@ KeyBits KeyWordFromStates(const plat::JoyState2* pad, const uint8_t* keys, const
 }
 
 Ckeyinput::Ckeyinput() : demoBuffer(new uint32_t[DEMO_FRAMES]()) {
-  std::string directory;
-  LoadConfig(plat::GetCurrentDirectory(directory) ? directory + "\\q7env.ini" : std::string("q7env.ini"));
+  LoadConfig(SettingsFilePath());
 }
 
 bool Ckeyinput::LoadConfig(const std::string& path) {

@@ -8,11 +8,11 @@
 #include "core/FrameArgs.h"
 #include "core/Log.h"
 #include "core/Priorities.h"
+#include "core/SettingsFile.h"
 #include "graphics/CDrawCache.h"
 #include "graphics/CGraphic.h"
 #include "graphics/CMovieTexture.h"
 #include "graphics/CTextureBase.h"
-#include "platform/fs/Fs.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/profile/Profile.h"
 #include "scenes/CSystemTask.h"
@@ -116,6 +116,16 @@ void ReadGameOptions(GameStatus& status, const std::string& path) {
   status.autoslowmove = ReadOption("autoslowmove", 1, 1, path);
 }
 
+void LoadGameSounds(CSoundManager& sound) {
+  WriteLog("サウンドロード開始");
+  for (EffectSlot slot = 0; slot <= 22; ++slot) sound.LoadEffect("sound.dat", slot, slot);
+  for (EffectSlot slot = 64; slot <= 87; ++slot) sound.LoadEffect("sound.dat", slot - 22, slot);
+  for (EffectSlot slot = 96; slot <= 115; ++slot) sound.LoadEffect("sound.dat", slot - 30, slot);
+  sound.OpenStream("sound.dat", 23);
+  for (EffectSlot slot = 116; slot <= 118; ++slot) sound.LoadEffect("sound2.dat", slot - 116, slot);
+  WriteLog("サウンドロード終了");
+}
+
 int32_t RunGame(CApplication* app) {
   CGraphic& graphic = *app->graphic;
 
@@ -180,19 +190,11 @@ int32_t RunGame(CApplication* app) {
   controller.ExecuteAll(&args);
   graphic.Render();
 
-  WriteLog("サウンドロード開始");
-  for (EffectSlot slot = 0; slot <= 22; ++slot) sound.LoadEffect("sound.dat", slot, slot);
-  for (EffectSlot slot = 64; slot <= 87; ++slot) sound.LoadEffect("sound.dat", slot - 22, slot);
-  for (EffectSlot slot = 96; slot <= 115; ++slot) sound.LoadEffect("sound.dat", slot - 30, slot);
-  sound.OpenStream("sound.dat", 23);
-  for (EffectSlot slot = 116; slot <= 118; ++slot) sound.LoadEffect("sound2.dat", slot - 116, slot);
-  WriteLog("サウンドロード終了");
+  LoadGameSounds(sound);
 
   graphic.darkenLevel = 4;
 
-  std::string directory;
-  std::string optionsPath =
-      plat::GetCurrentDirectory(directory) ? directory + "\\" + "q7env.ini" : std::string("q7env.ini");
+  const std::string optionsPath = SettingsFilePath();
   ReadGameOptions(status, optionsPath);
 
   if (!app->quitRequested) {

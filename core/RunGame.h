@@ -5,6 +5,7 @@
 
 class CApplication;
 class CGraphic;
+class CSoundManager;
 class CTaskController;
 struct FrameArgs;
 struct GameStatus;
@@ -13,6 +14,9 @@ struct GameStatus;
 // window could not be destroyed.
 int32_t RunGame(CApplication* app);
 
+// The start-up's sound loads: the effects of "sound.dat" and "sound2.dat" into their slots and
+// the music stream of "sound.dat" entry 23, between the log lines of the sound load.
+void LoadGameSounds(CSoundManager& sound);
 // One frame's move pass and second pass: only the tasks up to PRI_HOLD_LIMIT while the system
 // hold is set; the enemy shots skip their move on odd frames while bullets are slowed.
 void RunMovePasses(FrameArgs& args, CTaskController& controller, const GameStatus& status, uint8_t oddFrame);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "core/SettingsFile.h"
 #include "graphics/CDrawCache.h"
 #include "graphics/CFontTexture.h"
 #include "graphics/CMovieTexture.h"
@@ -11,7 +12,6 @@
 #include "graphics/CTextureBase.h"
 #include "graphics/CXFile.h"
 #include "platform/clock/Clock.h"
-#include "platform/fs/Fs.h"
 #include "platform/gfx/D3DX.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/process/Process.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* ENV_FILE = "q7env.ini";
 constexpr int BACK_BUFFER_WIDTH = 640;
 constexpr int BACK_BUFFER_HEIGHT = 480;
 
@@ -40,10 +39,7 @@ bool IsResetFailureLogged(plat::HRESULT hr) {
 }  // namespace
 
 CGraphic::CGraphic() {
-  std::string path;
-  plat::GetCurrentDirectory(path);
-  path += "\\";
-  path += ENV_FILE;
+  const std::string path = SettingsFilePath();
   auto sw = [&](const char* key) -> uint8_t { return plat::GetPrivateProfileInt("env", key, 0, path) != 0; };
   blurUnuse = sw("blurunuse");
   fogUnuse = sw("fogunuse");
@@ -125,16 +121,8 @@ bool CGraphic::Create(void* window_, int, int, int textureDepth, uint8_t extFlag
     return false;
   }
 
-  if (textureDepth == 32) {
-    textureFormat = plat::D3DFMT_A8R8G8B8;
-    if (plat::FAILED(device->SetRenderState(plat::D3DRS_DITHERENABLE, 0)))
-      WriteLog("D3DRS_DITHERENABLE切断に失敗しました");
-  } else {
-    textureFormat = plat::D3DFMT_A4R4G4B4;
-    // Dithering of the 16-bit texture mode follows the lighting switch.
-    if (!lightUnuse && plat::FAILED(device->SetRenderState(plat::D3DRS_DITHERENABLE, 1)))
-      WriteLog("D3DRS_DITHERENABLEに失敗しました");
-  }
+  textureFormat = textureDepth == 32 ? plat::D3DFMT_A8R8G8B8 : plat::D3DFMT_A4R4G4B4;
+  SendDitherState();
 
   if (plat::FAILED(device->GetViewport(&viewport))) WriteLog("GetViewportに失敗しました");
   if (plat::FAILED(device->GetDepthStencilSurface(&depthSurface))) {
@@ -142,6 +130,23 @@ bool CGraphic::Create(void* window_, int, int, int textureDepth, uint8_t extFlag
     return false;
   }
 
+  SendDepthAndLightStates();
+
+  drawCache.reset(new CDrawCache(this));
+  return true;
+}
+
+void CGraphic::SendDitherState() {
+  if (textureFormat == plat::D3DFMT_A8R8G8B8) {
+    if (plat::FAILED(device->SetRenderState(plat::D3DRS_DITHERENABLE, 0)))
+      WriteLog("D3DRS_DITHERENABLE切断に失敗しました");
+  } else if (!lightUnuse && plat::FAILED(device->SetRenderState(plat::D3DRS_DITHERENABLE, 1))) {
+    // Dithering of the 16-bit texture mode follows the lighting switch.
+    WriteLog("D3DRS_DITHERENABLEに失敗しました");
+  }
+}
+
+void CGraphic::SendDepthAndLightStates() {
   device->SetRenderState(plat::D3DRS_ZWRITEENABLE, 1);
   device->SetRenderState(plat::D3DRS_ZENABLE, plat::D3DZB_TRUE);
 
@@ -156,9 +161,6 @@ bool CGraphic::Create(void* window_, int, int, int textureDepth, uint8_t extFlag
   device->LightEnable(0, !lightUnuse);
   device->SetRenderState(plat::D3DRS_LIGHTING, !lightUnuse);
   device->SetRenderState(plat::D3DRS_AMBIENT, 0x00303030);
-
-  drawCache.reset(new CDrawCache(this));
-  return true;
 }
 
 bool CGraphic::ChooseScreenMode() {
@@ -357,6 +359,11 @@ bool CGraphic::ResetDevice() {
     if (reset == plat::D3DERR_DEVICELOST) plat::Sleep(10);
     return false;
   }
+  // A reset device is back at its default states: what the caches claim and the creation's states are gone.
+  renderModeCache = NO_RENDER_MODE;
+  colorOpCache = COLOROP_TEXTURE;
+  SendDitherState();
+  SendDepthAndLightStates();
   if (plat::FAILED(device->GetRenderTarget(0, &backBuffer))) {
     WriteLog("デバイスロスト復帰時、GetRenderTargetに失敗しました");
     return false;

@@ -31,6 +31,8 @@ enum RenderMode : int32_t {
   RENDER_3D_LIT_FOG = 2,
   RENDER_3D_PLAIN = 3,
 };
+// A mode cache value that matches no mode, so the next SetRenderMode sends its whole state set.
+constexpr int32_t NO_RENDER_MODE = 4;
 
 // Colour operation of texture stage 0.
 enum ColorOp : int32_t {
@@ -103,14 +105,17 @@ class CGraphic {
   uint8_t texDitherUse = 0;
   uint8_t lightUnuse = 0;
   uint8_t vsyncWaitUnuse = 0;
-  int32_t colorOpCache = 0;
-  int32_t renderModeCache = 4;
+  int32_t colorOpCache = COLOROP_TEXTURE;
+  int32_t renderModeCache = NO_RENDER_MODE;
   uint8_t immediateSupported = 1;
   uint8_t intervalOneSupported = 1;
 
  private:
   uint32_t AvailableTextureMem();
   void SendRenderModeStates(int mode);
+  // The states that Create sends and a reset loses.
+  void SendDitherState();
+  void SendDepthAndLightStates();
   // Releases the surfaces and the default-pool objects, resets the device and gets them again.
   bool ResetDevice();
 };

@@ -16,8 +16,6 @@ namespace {
 
 // 0.99999: just in front of the far plane.
 const float OVERLAY_Z = std::bit_cast<float>(0x3F7FFF58u);
-// Rendering without a known mode, so the next SetRenderMode sends its whole state set.
-constexpr int32_t NO_RENDER_MODE = 4;
 
 // Black at alpha 0x20 x (5 - level) for levels 1 to 4; 0 for no overlay.
 uint32_t DarkenColor(int32_t level) {
@@ -98,6 +96,8 @@ bool CGraphic::CaptureBackBuffer() {
     WriteLogF("テクスチャオブジェクト%dのゲットに失敗しました", TEX_RENDTEX);
     return false;
   }
+  // After a failed reset there is no back buffer to capture.
+  if (!backBuffer) return false;
   D3DSURFACE_DESC back{};
   backBuffer->GetDesc(&back);
   const RECT rect{0, 0, static_cast<int32_t>(back.Width), static_cast<int32_t>(back.Height)};

@@ -1,5 +1,6 @@
 #include "graphics/CMediaAllocator.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "core/Log.h"
@@ -138,7 +139,13 @@ HRESULT CMediaAllocator::PresentImage(DWORD_PTR, VMR9PresentationInfo* info) {
   if (!movie->texture || !info || !info->lpSurf) return S_OK;
   Surface* level = nullptr;
   if (FAILED(movie->texture->GetSurfaceLevel(0, &level))) return S_OK;
-  graphic->device->StretchRect(info->lpSurf, &surfaceRect, level, &surfaceRect, D3DTEXF_NONE);
+  // A video larger than the movie texture shows its top-left part.
+  D3DSURFACE_DESC desc{};
+  level->GetDesc(&desc);
+  RECT copy = surfaceRect;
+  copy.right = std::min(copy.right, static_cast<int32_t>(desc.Width));
+  copy.bottom = std::min(copy.bottom, static_cast<int32_t>(desc.Height));
+  graphic->device->StretchRect(info->lpSurf, &copy, level, &copy, D3DTEXF_NONE);
   graphic->Render();
   level->Release();
   return S_OK;

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "core/Log.h"
+#include "core/SettingsFile.h"
 #include "graphics/CGraphic.h"
 #include "graphics/CMediaAllocator.h"
 #include "graphics/RenderTargetLog.h"
 #include "platform/clock/Clock.h"
-#include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "platform/profile/Profile.h"
 
@@ -48,10 +48,7 @@ bool VerifyVMR9() {
 }
 
 CMovieTexture::CMovieTexture(CGraphic* owner_) : CTextureBase(owner_) {
-  std::string iniPath;
-  GetCurrentDirectory(iniPath);
-  iniPath += "\\q7env.ini";
-  if (GetPrivateProfileInt("env", "mtexunuse", 0, iniPath) == 0) enabled = 1;
+  if (GetPrivateProfileInt("env", "mtexunuse", 0, SettingsFilePath()) == 0) enabled = 1;
   if (!Create()) ExitProcess(1);
 }
 

@@ -34,7 +34,7 @@ bool CRendTexture::Create() {
   D3DCAPS9 caps{};
   device->GetDeviceCaps(&caps);
   D3DSURFACE_DESC back{};
-  owner->backBuffer->GetDesc(&back);
+  if (owner->backBuffer) owner->backBuffer->GetDesc(&back);
 
   uint32_t height = TARGET_HEIGHT;
   if (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) {
@@ -42,8 +42,10 @@ bool CRendTexture::Create() {
     height = SQUARE_TARGET_HEIGHT;
   }
 
-  HRESULT hr = device->CreateTexture(TARGET_WIDTH, height, 1, D3DUSAGE_RENDERTARGET, back.Format, D3DPOOL_DEFAULT,
-                                     &texture);
+  // Without a back buffer (a reset that failed) there is no format to make the targets in.
+  HRESULT hr = owner->backBuffer ? device->CreateTexture(TARGET_WIDTH, height, 1, D3DUSAGE_RENDERTARGET, back.Format,
+                                                         D3DPOOL_DEFAULT, &texture)
+                                 : D3DERR_INVALIDCALL;
   imageInfo.Width = TARGET_WIDTH;
   imageInfo.Height = height;
   if (FAILED(hr)) {

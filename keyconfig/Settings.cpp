@@ -16,10 +16,10 @@ const char* const kActionKeys[5] = {"shot_front", "shot_rear", "bomb", "slowmove
 const char* const kSwitchKeys[6] = {"fogunuse",     "blurunuse",  "mtexunuse",
                                     "texditheruse", "lightunuse", "vsyncwaitunuse"};
 
-// q7env.ini in the current directory; the bare name when the directory is unknown.
+// q7env.ini in the current directory; empty (nothing read, nothing written) when the directory is unknown.
 std::string SettingsPath() {
   std::string dir;
-  if (!plat::GetCurrentDirectory(dir)) return "q7env.ini";
+  if (!plat::GetCurrentDirectory(dir)) return std::string();
   return dir + "\\q7env.ini";
 }
 

@@ -7,6 +7,7 @@
 #include "core/Ckeyinput.h"
 #include "core/FrameArgs.h"
 #include "core/Priorities.h"
+#include "core/SettingsFile.h"
 #include "platform/profile/Profile.h"
 #include "scenes/GameStatus.h"
 #include "screens/CTitleTask.h"
@@ -137,7 +138,7 @@ void COptionTask::Apply(FrameArgs* args) {
   for (int32_t i = 0; i < OPTION_EXIT_ROW; ++i) status.*OPTION_FIELDS[i].field = values[i];
 
   // Written key by key; a failed write leaves the options in the game status only.
-  const std::string path = GameOptionsPath();
+  const std::string path = SettingsFilePath();
   for (const OptionField& option : OPTION_FIELDS)
     plat::WritePrivateProfileString("env", option.key, std::to_string(status.*option.field), path);
 

@@ -6,10 +6,10 @@
 #include "core/FrameArgs.h"
 #include "core/Priorities.h"
 #include "core/RunGame.h"
+#include "core/SettingsFile.h"
 #include "graphics/CMovieTexture.h"
 #include "hud/CExtendTask.h"
 #include "hud/CFloatingWordTask.h"
-#include "platform/fs/Fs.h"
 #include "scenes/GameStatus.h"
 #include "screens/ScreenText.h"
 #include "screens/SpawnMenuCharacter.h"
@@ -41,12 +41,6 @@ constexpr ScreenTextStyle SMALL_TEXT{TEXT_SLOT, TEXT_GLYPH_BASE, 10, 0.4f, TEXT_
 
 }  // namespace
 
-std::string GameOptionsPath() {
-  std::string directory;
-  if (!plat::GetCurrentDirectory(directory)) return std::string();
-  return directory + "\\" + "q7env.ini";
-}
-
 CTitleTask::CTitleTask(const TitleParams& record, FrameArgs* args) : params(record) {
   params.cursor = 0;
   params.idleFrames = 0;
@@ -69,7 +63,7 @@ void CTitleTask::Enter(FrameArgs* args) {
 
   // Every option but "bglight" comes from the file again.
   const int32_t bglight = status.bglight;
-  ReadGameOptions(status, GameOptionsPath());
+  ReadGameOptions(status, SettingsFilePath());
   status.bglight = bglight;
 
   const int32_t visit = status.titleEntryCount % VISITS_PER_MOVIE;

@@ -7,10 +7,6 @@
 
 #include "core/CTaskControlBase.h"
 
-// The game options' settings file: the current directory, a backslash and "q7env.ini"; empty when
-// the current directory cannot be read. The title rereads it, the options screen writes it.
-std::string GameOptionsPath();
-
 // The creator's record; the first word (the frame counter) is 0, the others are set by the task.
 struct TitleParams {
   int32_t frame = 0;

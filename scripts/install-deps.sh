@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libgtk-3-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libvorbis-dev libogg-dev libpng-dev libjpeg-dev
-  zlib1g-dev libboost-dev xvfb xauth xdotool imagemagick x11-utils
+  zlib1g-dev libstb-dev libsquish-dev libboost-dev xvfb xauth xdotool imagemagick x11-utils
 )
 
 missing=()

@@ -29,7 +29,7 @@ set(q7_meshes "")
 foreach(name chsel_x0 chsel_x1 stsel_x0 stsel_x1 Lensflare00 Lensflare01 moon0 manawood st1_glb0 st1_glb1
              st1_glb2 st2_city st2_glb0 st2_glb1 st2_glb2 st2_glb3 st3_glb0 st3_glb1 st3_glb2 st3_glb3
              st4_glb0 st4_glb1 st5_bg1 st5_glb0 st6_daiza st6_glb0)
-  list(APPEND q7_meshes ${Q7_GAME_DIR}/${name}.x ${Q7_GAME_DIR}/${name}_pal.png)
+  list(APPEND q7_meshes ${Q7_GAME_DIR}/${name}.x ${Q7_GAME_DIR}/${name}.png)
 endforeach()
 add_custom_command(
   OUTPUT ${q7_meshes}

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -39,6 +40,7 @@ bool FindNoCase(const std::string& dir, std::string_view name, std::string& foun
 
 std::mutex tempMutex;
 std::string tempDirectory;
+pid_t tempOwner = 0;  // the process that made it: a forked child leaves it to its parent
 
 void RemoveTree(const std::string& dir) {
   if (DIR* d = opendir(dir.c_str())) {
@@ -91,10 +93,35 @@ std::string ProgramDirectory() {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+namespace {
+
+// The length of the leading part of path that names the current or the temporary directory as
+// the system gave it: a native name, whose backslashes are no separators.
+size_t NativeDirectoryLength(std::string_view path) {
+  size_t length = 0;
+  const auto consider = [&](std::string_view directory) {
+    while (directory.size() > 1 && directory.back() == '/') directory.remove_suffix(1);
+    if (directory.empty() || !path.starts_with(directory)) return;
+    if (path.size() > directory.size() && path[directory.size()] != '\\' && path[directory.size()] != '/') return;
+    length = std::max(length, directory.size());
+  };
+  std::string current;
+  if (GetCurrentDirectory(current)) consider(current);
+  std::lock_guard<std::mutex> lock(tempMutex);
+  consider(tempDirectory);
+  return length;
+}
+
+}  // namespace
+
 std::string NativePath(std::string_view path) {
   std::string p(path);
-  for (char& c : p) {
-    if (c == '\\') c = '/';
+  for (size_t i = NativeDirectoryLength(path); i < p.size(); ++i) {
+    // The second byte of a double-byte character may be 0x5C: it is no separator.
+    if (IsSjisLead(static_cast<unsigned char>(p[i])) && i + 1 < p.size())
+      ++i;
+    else if (p[i] == '\\')
+      p[i] = '/';
   }
   if (p.empty() || Exists(p)) return p;
   // Resolve component by component.
@@ -148,6 +175,7 @@ bool GetTempPath(std::string& out) {
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) return false;  // mkdtemp makes the directory with mode 0700
     tempDirectory = buf.data();
+    tempOwner = getpid();
     static const bool removedAtExit = std::atexit(RemoveTempDirectory) == 0;
     (void)removedAtExit;
   }
@@ -158,7 +186,7 @@ bool GetTempPath(std::string& out) {
 void RemoveTempDirectory() {
   std::lock_guard<std::mutex> lock(tempMutex);
   if (tempDirectory.empty()) return;
-  RemoveTree(tempDirectory);
+  if (getpid() == tempOwner) RemoveTree(tempDirectory);
   tempDirectory.clear();
 }
 

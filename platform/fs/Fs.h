@@ -1,6 +1,6 @@
 #pragma once
-// Files and paths. Paths may use Windows separators ('\'); every call maps them to '/' and finds
-// existing names case-insensitively, as the game's data expects.
+// Files and paths. The game's names may use Windows separators ('\'); every call maps them to '/'
+// and finds existing names case-insensitively, as the game's data expects.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,8 +15,10 @@ bool GetModuleFileName(std::string& out);
 // Directory of the running program with a trailing '/'; "" when unknown.
 std::string ProgramDirectory();
 
-// '\' becomes '/'; when the path does not exist as written, each component is looked up
-// case-insensitively (ASCII) in its directory. A name that is nowhere found stays as written.
+// '\' becomes '/', except inside a leading current or temporary directory (a native name) and
+// as the second byte of a double-byte character; when the path does not exist as written, each
+// component is looked up case-insensitively (ASCII) in its directory. A name that is nowhere
+// found stays as written.
 std::string NativePath(std::string_view path);
 
 bool FileExists(std::string_view path);    // a regular file
@@ -28,7 +30,8 @@ bool CreateDirectory(std::string_view path);
 // The process's private temporary directory (mode 0700, made on first use, removed at exit),
 // with a trailing '/' (GetTempPathA).
 bool GetTempPath(std::string& out);
-// Removes the private temporary directory and what it holds (also done at exit).
+// Removes the private temporary directory and what it holds (also done at exit); a forked child
+// leaves its parent's in place.
 void RemoveTempDirectory();
 
 // An open file (CreateFileA / ReadFile / WriteFile / SetFilePointer / GetFileSize).

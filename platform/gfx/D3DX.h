@@ -6,7 +6,7 @@
 
 namespace plat {
 
-// Decodes a PNG or JPEG image and makes a texture of it. width/height D3DX_DEFAULT: the image's own
+// Decodes a PNG, JPEG, BMP, TGA or DDS image and makes a texture of it. width/height D3DX_DEFAULT: the image's own
 // size (this device has no power-of-two limit). mipLevels 1 or D3DX_DEFAULT, colour key 0 only;
 // format A8R8G8B8, X8R8G8B8, A4R4G4B4, R5G6B5 or X1R5G5B5. filter D3DX_FILTER_DITHER dithers 16-bit
 // formats. info receives the file's size. D3DXERR_INVALIDDATA for data that is no image.

@@ -7,18 +7,14 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "platform/gfx/ImageReaders.h"
+
 namespace plat::gfx {
 
 namespace {
 
-// Images beyond these sizes are refused before any memory is taken for them.
 constexpr uint32_t MAX_IMAGE_SIDE = 8192;
 constexpr uint64_t MAX_IMAGE_PIXELS = 16u << 20;
-
-bool SizeAccepted(uint32_t width, uint32_t height) {
-  return width > 0 && height > 0 && width <= MAX_IMAGE_SIDE && height <= MAX_IMAGE_SIDE &&
-         uint64_t{width} * height <= MAX_IMAGE_PIXELS;
-}
 
 bool DecodePng(const void* data, size_t size, DecodedImage& out) {
   png_image image;
@@ -96,16 +92,49 @@ bool DecodeJpeg(const void* data, size_t size, DecodedImage& out) {
 
 }  // namespace
 
+bool SizeAccepted(uint32_t width, uint32_t height) {
+  return width > 0 && height > 0 && width <= MAX_IMAGE_SIDE && height <= MAX_IMAGE_SIDE &&
+         uint64_t{width} * height <= MAX_IMAGE_PIXELS;
+}
+
+ChannelMask::ChannelMask(uint32_t mask) {
+  if (mask == 0) return;
+  const uint32_t shift = static_cast<uint32_t>(__builtin_ctz(mask));
+  const uint32_t bits = static_cast<uint32_t>(__builtin_popcount(mask));
+  // Only a run of contiguous bits is a channel.
+  if (bits < 32 && (mask >> shift) != (1u << bits) - 1) return;
+  mask_ = mask;
+  shift_ = shift;
+  bits_ = bits;
+}
+
+uint32_t ChannelMask::Read(uint32_t pixel) const {
+  if (bits_ == 0) return 0;
+  const uint32_t v = (pixel & mask_) >> shift_;
+  if (bits_ >= 8) return v >> (bits_ - 8);
+  uint32_t out = 0;
+  for (int at = 8 - static_cast<int>(bits_); at > -static_cast<int>(bits_); at -= static_cast<int>(bits_))
+    out |= at >= 0 ? v << at : v >> -at;
+  return out & 0xFF;
+}
+
 bool DecodeImage(const void* data, size_t size, DecodedImage& out) {
   static const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   static const unsigned char JPEG_SIGNATURE[3] = {0xFF, 0xD8, 0xFF};
   out = DecodedImage{};
   if (!data) return false;
+  const ByteReader file(data, size);
   bool ok = false;
   if (size >= 8 && std::memcmp(data, PNG_SIGNATURE, 8) == 0)
     ok = DecodePng(data, size, out);
   else if (size >= 3 && std::memcmp(data, JPEG_SIGNATURE, 3) == 0)
     ok = DecodeJpeg(data, size, out);
+  else if (size >= 2 && std::memcmp(data, "BM", 2) == 0)
+    ok = DecodeBmp(file, out);
+  else if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0)
+    ok = DecodeDds(file, out);
+  else
+    ok = DecodeTga(file, out);
   if (!ok) out = DecodedImage{};
   return ok;
 }

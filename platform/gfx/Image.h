@@ -1,5 +1,6 @@
 #pragma once
-// Inside the graphics device: PNG and JPEG decoding, and pixel format conversion.
+// Inside the graphics device: image file decoding (PNG, JPEG, BMP, TGA, DDS), and pixel format
+// conversion.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,10 +13,11 @@ struct DecodedImage {
   uint32_t width = 0, height = 0;
   std::vector<uint32_t> argb;  // 0xAARRGGBB, rows top first; alpha 255 where the file has none
   bool hasAlpha = false;
-  uint32_t fileFormat = 0;  // 1 JPEG, 3 PNG
+  uint32_t fileFormat = 0;  // 0 BMP, 1 JPEG, 2 TGA, 3 PNG, 4 DDS
 };
 
-// Recognises the data by its signature. False for anything that is not a whole, valid image.
+// Recognises the data by its signature (TGA, which has none, by its header). False for anything
+// that is not a whole, valid image.
 bool DecodeImage(const void* data, size_t size, DecodedImage& out);
 
 // Writes width x height pixels in a colour format (FormatBytes) to out, rows packed. dither: an

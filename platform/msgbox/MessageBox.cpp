@@ -3,8 +3,6 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 #include "platform/dialog/GtkSession.h"
@@ -20,13 +18,8 @@ std::vector<RecordedMessageBox>& Record() {
   return *boxes;
 }
 
-MessageBoxMode InitialMode() {
-  const char* env = std::getenv("Q7_MSGBOX");
-  return env && std::strcmp(env, "record") == 0 ? MessageBoxMode::Record : MessageBoxMode::Show;
-}
-
 MessageBoxMode& Mode() {
-  static MessageBoxMode mode = InitialMode();
+  static MessageBoxMode mode = MessageBoxMode::Show;
   return mode;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Modal message boxes with an OK button (MessageBoxA), callable from any thread; and a recording
-// form for tests that returns at once. The environment variable Q7_MSGBOX=record selects the
-// recording form when the process starts; SetMessageBoxMode switches at run time.
+// form for tests that returns at once, chosen with SetMessageBoxMode.
 #include <cstdint>
 #include <string>
 #include <vector>

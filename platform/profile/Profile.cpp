@@ -23,20 +23,21 @@ struct Line {
   std::string end;
 };
 
+// Lines end at CR LF, LF or a lone CR.
 std::vector<Line> SplitLines(const std::string& data) {
   std::vector<Line> lines;
   size_t pos = 0;
   while (pos < data.size()) {
-    size_t nl = data.find('\n', pos);
+    const size_t textEnd = data.find_first_of("\r\n", pos);
     Line line;
-    if (nl == std::string::npos) {
+    if (textEnd == std::string::npos) {
       line.text = data.substr(pos);
       pos = data.size();
     } else {
-      size_t textEnd = (nl > pos && data[nl - 1] == '\r') ? nl - 1 : nl;
+      const size_t endSize = data.compare(textEnd, 2, "\r\n") == 0 ? 2 : 1;
       line.text = data.substr(pos, textEnd - pos);
-      line.end = data.substr(textEnd, nl + 1 - textEnd);
-      pos = nl + 1;
+      line.end = data.substr(textEnd, endSize);
+      pos = textEnd + endSize;
     }
     lines.push_back(std::move(line));
   }
@@ -118,7 +119,10 @@ uint32_t GetPrivateProfileInt(std::string_view section, std::string_view key, in
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::string_view path) {
   std::optional<std::string> value = ReadValue(section, key, path);
-  return value ? *value : std::string(defaultValue);
+  if (value) return *value;
+  // The default loses its trailing spaces.
+  while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
+  return std::string(defaultValue);
 }
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,

@@ -12,7 +12,7 @@ namespace plat {
 uint32_t GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
                               std::string_view path);
 
-// The trimmed value (one pair of surrounding quotes removed), or the default.
+// The trimmed value (one pair of surrounding quotes removed), or the default without its trailing spaces.
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::string_view path);
 

@@ -101,13 +101,20 @@ HRESULT FilterGraph::RenderFile(const char16_t* file, const char16_t* playList) 
     std::lock_guard lock(mutex_);
     duration_ = decoder->Duration();
   }
+  // A sound track without an output that opens is not decoded at all.
+  HRESULT result = S_OK;
   if (decoder->HasAudio()) {
     auto audio = std::make_unique<MovieAudio>();
-    if (audio->Open()) audio_ = std::move(audio);
+    if (audio->Open()) {
+      audio_ = std::move(audio);
+    } else {
+      decoder->DropAudio();
+      result = VFW_S_AUDIO_NOT_RENDERED;
+    }
   }
   decoder_ = std::move(decoder);
   connected_ = true;
-  return S_OK;
+  return result;
 }
 
 void FilterGraph::LetGoOfDevice() {

@@ -78,6 +78,14 @@ void OpenAudio(MovieDecoder::State& s) {
   s.audioFrame = frame;
 }
 
+void CloseAudio(MovieDecoder::State& s) {
+  swr_free(&s.resampler);
+  av_frame_free(&s.audioFrame);
+  avcodec_free_context(&s.audioCodec);
+  s.audioStream = -1;
+  std::vector<int16_t>().swap(s.audio);
+}
+
 // Sends the packet (null: the end of the file) to the sound decoder and keeps what comes out.
 void DecodeAudio(MovieDecoder::State& s, const AVPacket* packet) {
   if (avcodec_send_packet(s.audioCodec, packet) < 0 && packet) return;  // a damaged packet is skipped
@@ -124,13 +132,14 @@ bool MovieDecoder::OpenState(const std::string& path) {
   s->packet = av_packet_alloc();
   s->frame = av_frame_alloc();
   if (!s->packet || !s->frame) return false;
-  OpenAudio(*s);
+  if (soundWanted_) OpenAudio(*s);
   state_ = std::move(s);
   return true;
 }
 
 bool MovieDecoder::Open(const std::string& path) {
   path_ = path;
+  soundWanted_ = true;
   hasPending_ = false;
   state_.reset();
   if (!OpenState(path)) {
@@ -251,6 +260,11 @@ bool MovieDecoder::Seek(int64_t time) {
 }
 
 bool MovieDecoder::HasAudio() const { return state_ && state_->audioCodec; }
+
+void MovieDecoder::DropAudio() {
+  soundWanted_ = false;
+  if (state_) CloseAudio(*state_);
+}
 
 void MovieDecoder::TakeAudio(std::vector<int16_t>& out) {
   out.clear();

@@ -39,6 +39,9 @@ class MovieDecoder {
   bool HasAudio() const;
   // Moves the samples (interleaved left, right) decoded so far into out, replacing its contents.
   void TakeAudio(std::vector<int16_t>& out);
+  // Stops decoding the sound track of the open file (nothing would play it); what was decoded and
+  // not taken is freed.
+  void DropAudio();
 
   // The FFmpeg side, inside the decoder's source.
   struct State;
@@ -50,6 +53,7 @@ class MovieDecoder {
   std::string path_;
   Picture pending_;
   bool hasPending_ = false;
+  bool soundWanted_ = true;
 };
 
 }  // namespace plat::video

@@ -32,6 +32,8 @@ using LONG_PTR = intptr_t;
 
 constexpr HRESULT E_ABORT = MakeHresult(0x80004004u);
 constexpr HRESULT VFW_E_NOT_FOUND = MakeHresult(0x80040216u);
+// RenderFile's partial success: the pictures play, the sound track has no output.
+constexpr HRESULT VFW_S_AUDIO_NOT_RENDERED = MakeHresult(0x00040258u);
 constexpr HRESULT VFW_E_UNSUPPORTED_STREAM = MakeHresult(0x80040265u);
 constexpr HRESULT VFW_E_WRONG_STATE = MakeHresult(0x80040227u);
 
@@ -134,7 +136,8 @@ class IGraphBuilder : public IUnknown {
   // The graph keeps one reference to the filter. Only one renderer is taken.
   virtual HRESULT AddFilter(IBaseFilter* filter, const char16_t* name) = 0;
   // Opens the file (a path relative to the current directory, '\' separators allowed) and
-  // connects its video stream to the renderer. No play list is supported.
+  // connects its video stream to the renderer, and its sound track to a sound output of its own
+  // (VFW_S_AUDIO_NOT_RENDERED when none opens). No play list is supported.
   virtual HRESULT RenderFile(const char16_t* file, const char16_t* playList) = 0;
 
  protected:

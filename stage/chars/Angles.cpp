@@ -47,7 +47,9 @@ int32_t TruncToInt32(double value) {
 int AngleFromDelta(float dx, float dy) {
   if (std::isnan(dx) || std::isnan(dy)) return 0;
   constexpr double kPi = 3.14159265358979323846264338327950;
-  const float turn = static_cast<float>(kPi - std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+  // Every intermediate is a float: atan2 is rounded to float before the subtraction from pi.
+  const float direction = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+  const float turn = static_cast<float>(kPi - static_cast<double>(direction));
   int angle = TruncToInt32(turn * 652.0f);
   if (angle >= ANGLE_FULL_TURN) angle -= ANGLE_FULL_TURN;
   if (angle < 0) angle += ANGLE_FULL_TURN;

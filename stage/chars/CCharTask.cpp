@@ -280,15 +280,14 @@ void CCharTask::SetTypeByLabel(FrameArgs* args, int32_t label) {
 
 void CCharTask::AddChild(CTaskControlBase* task) { children.push_back(TaskRef(task)); }
 
+// A type switch changes no child list, so the signals walk the list in place.
 void CCharTask::SignalChildren(FrameArgs* args, int32_t label) {
-  std::vector<TaskRef> list = Children();
-  for (const TaskRef& ref : list)
+  for (const TaskRef& ref : Children())
     if (auto* child = dynamic_cast<CCharTask*>(ref.Get())) child->SetTypeByLabel(args, label);
 }
 
 void CCharTask::SignalChildrenById(FrameArgs* args, int32_t label, uint16_t charId) {
-  std::vector<TaskRef> list = Children();
-  for (const TaskRef& ref : list) {
+  for (const TaskRef& ref : Children()) {
     auto* child = dynamic_cast<CCharTask*>(ref.Get());
     if (child && child->state.charId == charId) child->SetTypeByLabel(args, label);
   }

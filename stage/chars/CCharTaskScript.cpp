@@ -1,7 +1,5 @@
 // The script interpreter, the opcode table and the flow-control opcodes.
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 #include "core/FrameArgs.h"
 #include "graphics/CMovieTexture.h"
@@ -215,23 +213,23 @@ void CCharTask::IfChildRank(const ScriptInstruction& insn, bool useY, bool desce
     state.pc = insn.I(2);
     return;
   }
-  std::vector<float> values;
-  for (const TaskRef& ref : owner->Children())
-    if (auto* child = dynamic_cast<CCharTask*>(ref.Get()))
-      values.push_back(useY ? child->state.localY : child->state.localX);
-  if (values.size() <= static_cast<size_t>(rank)) {
+  // The rank-th value in sorted order lies beyond our own exactly when at least rank values do,
+  // so counting answers without sorting a copy.
+  const float own = useY ? state.localY : state.localX;
+  size_t siblings = 0;
+  int32_t beyondCount = 0;
+  for (const TaskRef& ref : owner->Children()) {
+    auto* child = dynamic_cast<CCharTask*>(ref.Get());
+    if (!child) continue;
+    ++siblings;
+    const float v = useY ? child->state.localY : child->state.localX;
+    if (descending ? v > own : v < own) ++beyondCount;
+  }
+  if (siblings <= static_cast<size_t>(rank)) {
     state.pc = insn.I(1);
     return;
   }
-  const float own = useY ? state.localY : state.localX;
-  // Bad data can make positions NaN: they rank after every number, in either order.
-  if (descending)
-    std::sort(values.begin(), values.end(), [](float a, float b) { return !std::isnan(a) && (std::isnan(b) || a > b); });
-  else
-    std::sort(values.begin(), values.end(), [](float a, float b) { return !std::isnan(a) && (std::isnan(b) || a < b); });
-  const float v = values[static_cast<size_t>(rank) - 1];
-  const bool beyond = descending ? v > own : v < own;
-  state.pc = beyond ? insn.I(2) : insn.I(1);
+  state.pc = beyondCount >= rank ? insn.I(2) : insn.I(1);
 }
 
 void CCharTask::OpIfChildXRankDesc(FrameArgs*, const ScriptInstruction& insn) { IfChildRank(insn, false, true); }

@@ -17,7 +17,6 @@
 #include "stage/chars/MovieSlot.h"
 #include "stage/chars/ScriptArith.h"
 #include "stage/data/CCharacterData.h"
-#include "stage/data/GameDataError.h"
 
 namespace {
 
@@ -43,7 +42,6 @@ void MarkLayerDead(FrameArgs* args, int32_t priority) {
 }  // namespace
 
 void CCharTask::OpSound(FrameArgs* args, const ScriptInstruction& insn) {
-  if (insn.I(0) < 0 || insn.I(0) >= EFFECT_SLOT_COUNT) GameDataError("EffectSlot", static_cast<uint32_t>(insn.I(0)));
   args->sound->RequestEffect(insn.I(0));
   AdvancePc();
 }

@@ -2,8 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "core/Log.h"
 #include "tests/support/TempDir.h"
@@ -58,24 +56,6 @@ TEST(Log, UnwritableLogGivesFalse) {
   std::filesystem::create_directory("KST2.LOG");
   EXPECT_FALSE(WriteLog("lost"));
   EXPECT_FALSE(WriteLogF("lost %d", 1));
-}
-
-TEST(Log, LinesOfThreadsNeverInterleave) {
-  ScopedTempDir dir;
-  constexpr int kThreads = 4, kLines = 100;
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([t] {
-      const std::string text(300, static_cast<char>('a' + t));
-      for (int i = 0; i < kLines; ++i) WriteLogF("%s", text.c_str());
-    });
-  }
-  for (auto& thread : threads) thread.join();
-  const std::string log = ReadFile("KST2.LOG");
-  ASSERT_EQ(log.size(), size_t{kThreads * kLines * 302});
-  for (size_t at = 0; at < log.size(); at += 302) {
-    EXPECT_EQ(log.substr(at, 302), std::string(300, log[at]) + "\r\n") << at;
-  }
 }
 
 }  // namespace

@@ -115,11 +115,11 @@ TEST(PackFile, UnusableDa2FallsThroughToDa1) {
       {"member of size 0", Archive({{"m.bin", ""}})},
       {"shorter than its header", good.substr(0, 12)},
       {"cut inside the directory", good.substr(0, PACK_DIRECTORY_OFFSET + 30)},
-      {"last member cut short", good.substr(0, good.size() - 1)},
       {"entry count beyond the file", std::string(good).replace(PACK_COUNT_OFFSET, 4, "\xFF\xFF\xFF\xFF")},
-      {"offset plus size wraps 32 bits", EditDirectory(good, 2, [](uint8_t* d) {
-         PutU32(d + 24 + 16, 0x20);
-         PutU32(d + 24 + 20, 0xFFFFFFF0u);
+      {"member cut short", EditDirectory(good, 2, [](uint8_t* d) { PutU32(d + 16, 0x7FFF); })},
+      {"member's offset plus size wraps 32 bits", EditDirectory(good, 2, [](uint8_t* d) {
+         PutU32(d + 16, 0x20);
+         PutU32(d + 20, 0xFFFFFFF0u);
        })},
   };
   for (const Case& c : cases) {
@@ -128,6 +128,24 @@ TEST(PackFile, UnusableDa2FallsThroughToDa1) {
     EXPECT_EQ(LoadText("m.bin"), "<none>") << c.what;
     WriteFile("pak.da1", Archive({{"m.bin", "in da1"}}));
     EXPECT_EQ(LoadText("m.bin"), "in da1") << c.what;
+  }
+}
+
+TEST(PackFile, BrokenEntryLosesOnlyItsOwnMember) {
+  const std::string good = Archive({{"m.bin", "in da2"}, {"other", "xyz"}});
+  const std::string cases[] = {
+      good.substr(0, good.size() - 1),
+      EditDirectory(good, 2, [](uint8_t* d) {
+        PutU32(d + 24 + 16, 0x20);
+        PutU32(d + 24 + 20, 0xFFFFFFF0u);
+      }),
+  };
+  for (const std::string& da2 : cases) {
+    ScopedTempDir dir;
+    WriteFile("pak.da2", da2);
+    WriteFile("pak.da1", Archive({{"m.bin", "in da1"}, {"other", "da1 other"}}));
+    EXPECT_EQ(LoadText("m.bin"), "in da2");
+    EXPECT_EQ(LoadText("other"), "da1 other");
   }
 }
 
@@ -229,12 +247,17 @@ TEST(PackFile, ExtractToTempOfAMissingFileFails) {
   EXPECT_TRUE(pack.TempPath().empty());
 }
 
-TEST(PackWriter, RejectsNamesThatDoNotFit) {
+TEST(PackWriter, NamesOfOneToSixteenBytesFit) {
   std::string bytes, error;
-  EXPECT_FALSE(BuildPackArchive({{"sixteen-chars-xx", "x"}}, bytes, error));
+  EXPECT_FALSE(BuildPackArchive({{"seventeen-chars-x", "x"}}, bytes, error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(BuildPackArchive({{"", "x"}}, bytes, error));
-  EXPECT_TRUE(BuildPackArchive({{"fifteen-chars-x", "x"}}, bytes, error));
+  EXPECT_FALSE(BuildPackArchive({{std::string("a\0b", 3), "x"}}, bytes, error));
+  ScopedTempDir dir;
+  WriteFile("pak.da1", Archive({{"chsel_x0_pal.png", "sixteen"}, {"fifteen-chars-x", "fifteen"}, {"1", "one"}}));
+  EXPECT_EQ(LoadText("CHSEL_X0_PAL.PNG"), "sixteen");
+  EXPECT_EQ(LoadText("fifteen-chars-x"), "fifteen");
+  EXPECT_EQ(LoadText("1"), "one");
 }
 
 TEST(PackWriter, CommandStoresFilesUnderTheirBaseNames) {

@@ -18,7 +18,7 @@ class OffscreenGame {
   explicit OffscreenGame(const std::string& folder) : folder_(folder) {
     const std::string command = "cd '" + folder +
                                 "' && (env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                                "Q7_MSGBOX=record '" Q7SYSTEM_PATH
+                                "'" Q7SYSTEM_PATH
                                 "' >stdout.txt 2>stderr.txt & echo $! > pid.txt; wait $!; echo $? > rc.txt) "
                                 ">/dev/null 2>&1 &";
     EXPECT_EQ(std::system(command.c_str()), 0);

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh game folder, made the current directory, that links to the files of the sample data set
-// built into Q7_GAME_DIR; the log, the score file and the settings a run writes are its own.
+// built into Q7_GAME_DIR, and to the test builds of the programs; the log, the score file and the
+// settings a run writes are its own.
 // Header only, so that the whole-game tests of other folders can play on the sample set too.
 #include <filesystem>
 #include <set>
@@ -15,7 +16,12 @@ class SampleGameFolder {
   // leftOut: files of the set, as "folder/name", that this folder does not have.
   explicit SampleGameFolder(const std::set<std::string>& leftOut = {}) {
     const std::set<std::string> own = {"KST2.LOG", "KST2SC.DAT", "q7env.ini"};
-    Link(Q7_GAME_DIR, "", own, leftOut);
+    const std::set<std::string> programs = {"Q7System", "keyconfig"};
+    std::set<std::string> skipped = own;
+    skipped.insert(programs.begin(), programs.end());
+    Link(Q7_GAME_DIR, "", skipped, leftOut);
+    std::filesystem::create_symlink(Q7SYSTEM_PATH, folder_.File("Q7System"));
+    std::filesystem::create_symlink(KEYCONFIG_PATH, folder_.File("keyconfig"));
   }
 
   const std::string& path() const { return folder_.path(); }

@@ -36,7 +36,7 @@ XPlayer::XPlayer(const std::set<std::string>& leftOut) : folder_(leftOut) {
   }
   EXPECT_FALSE(display_.empty()) << "no X server";
   std::system(("cd '" + folder_.path() + "' && (DISPLAY=" + display_ +
-               " SDL_AUDIODRIVER=dummy Q7_MSGBOX=record ./Q7System >stdout.txt 2>stderr.txt & echo $! >pid.txt; "
+               " SDL_AUDIODRIVER=dummy ./Q7System >stdout.txt 2>stderr.txt & echo $! >pid.txt; "
                "wait $!; echo $? >rc.txt) >/dev/null 2>&1 &")
                   .c_str());
 }

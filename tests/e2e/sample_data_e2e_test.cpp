@@ -484,8 +484,8 @@ TEST(SamplePlayTest, AttractDemoPlaysTheFirstStageWithoutADataError) {
   q7test::ScopedTempDir folder;
   std::filesystem::copy(Q7_GAME_DIR, folder.path(), std::filesystem::copy_options::recursive);
   const std::string run = "cd '" + folder.path() +
-                          "' && (env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy Q7_MSGBOX=record "
-                          "./Q7System >stdout.txt 2>stderr.txt & echo $! >pid.txt; wait $!; echo $? >rc.txt) &";
+                          "' && (env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                          "'" Q7SYSTEM_PATH "' >stdout.txt 2>stderr.txt & echo $! >pid.txt; wait $!; echo $? >rc.txt) &";
   ASSERT_EQ(std::system(run.c_str()), 0);
   const auto logHas = [&](const char* line) { return q7test::ReadFile(folder.File("KST2.LOG")).find(line) != std::string::npos; };
   // X-file slot 3 is loaded by the stage lists only.

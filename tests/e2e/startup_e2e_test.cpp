@@ -66,7 +66,7 @@ class GameRun {
   // env: the environment of the program and of the X tools, e.g. PrivateDisplay::Env().
   GameRun(const std::string& env, const std::string& folder) : env_(env), folder_(folder) {
     scenedata::WriteTitleScene(folder);
-    Shell("cd '" + folder + "' && (" + env + "Q7_MSGBOX=record SDL_AUDIODRIVER=dummy '" Q7SYSTEM_PATH
+    Shell("cd '" + folder + "' && (" + env + "SDL_AUDIODRIVER=dummy '" Q7SYSTEM_PATH
           "' >stdout.txt 2>stderr.txt & echo $! > pid.txt; wait $!; echo $? > rc.txt) >/dev/null 2>&1 &");
   }
   ~GameRun() {
@@ -260,6 +260,24 @@ TEST(StartupE2eTest, WithoutDialogTheGameStartsWithThePresets) {
   EXPECT_TRUE(InOrder(log, {"フルスクリーンで起動します", "画面モードをD3DFMT_R5G6B5に設定します",
                             "Direct3Dクラスの初期化に成功しました", "サウンドロード終了",
                             "KESTRIVO2を終了します。また、あそんでね。"}));
+}
+
+TEST(StartupE2eTest, OnlyTheTestBuildRecordsItsMessageBoxes) {
+  // An empty folder: the loading picture is missing, which is fatal with a message box. Without a
+  // display no box can be shown; the shipped game says so whatever its environment holds.
+  struct Case {
+    const char* program;
+    const char* line;
+  };
+  const Case cases[] = {{Q7SYSTEM_SHIPPED_PATH, "MessageBox (not shown) ["}, {Q7SYSTEM_PATH, "MessageBox ["}};
+  for (const Case& c : cases) {
+    q7test::ScopedTempDir folder;
+    Shell("cd '" + folder.path() + "' && env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy Q7_MSGBOX=record '" +
+          c.program + "' >stdout.txt 2>stderr.txt; echo $? > rc.txt");
+    const std::string errors = Slurp(folder.File("stderr.txt"));
+    EXPECT_EQ(errors.rfind(c.line, 0), 0u) << c.program << ": " << errors;
+    EXPECT_EQ(Slurp(folder.File("rc.txt")), "255\n") << c.program;
+  }
 }
 
 }  // namespace

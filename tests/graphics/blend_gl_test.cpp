@@ -13,6 +13,7 @@ using drawtest::RgbNear;
 
 constexpr int BACKGROUND = 3;
 constexpr int PAINT = 4;
+constexpr int HALF_PAINT = 5;  // the paint at texture alpha 128
 constexpr uint32_t BACKGROUND_RGB = 0xC89632;  // (200, 150, 50)
 constexpr uint32_t PAINT_RGB = 0x3C78F0;       // (60, 120, 240)
 
@@ -21,21 +22,26 @@ class BlendGlTest : public drawtest::GlDrawTest {};
 TEST_F(BlendGlTest, EachModeOverAKnownBackground) {
   InstallSolid(BACKGROUND, 64, 64, 0xFF000000 | BACKGROUND_RGB);
   InstallSolid(PAINT, 32, 32, 0xFF000000 | PAINT_RGB);
+  InstallSolid(HALF_PAINT, 32, 32, 0x80000000 | PAINT_RGB);
   struct Case {
     int32_t mode;
+    int slot;
     uint32_t expected;
   };
   // Paint at alpha 128 over the background: alpha = mix, additive = background + half the paint,
   // multiply = the product, invert = the paint times the inverted background; 0 ignores alpha.
+  // A texture alpha of 128 as well covers a quarter: the two alphas multiply.
   const Case cases[] = {
-      {0, 0x3C78F0},  {1, 0x828791},  {2, 0xE6D2AA},  {3, 0x2F472F},  {4, 0x2F472F},  {5, 0x0D31C1},
-      {6, 0x828791},  {7, 0xE6D2AA},  {8, 0x2F472F},  {9, 0x2F472F},  {10, 0x0D31C1},
+      {0, PAINT, 0x3C78F0}, {1, PAINT, 0x828791}, {2, PAINT, 0xE6D2AA}, {3, PAINT, 0x2F472F},
+      {4, PAINT, 0x2F472F}, {5, PAINT, 0x0D31C1}, {6, PAINT, 0x828791}, {7, PAINT, 0xE6D2AA},
+      {8, PAINT, 0x2F472F}, {9, PAINT, 0x2F472F}, {10, PAINT, 0x0D31C1},
+      {1, HALF_PAINT, 0xA58E62}, {2, HALF_PAINT, 0xD7B46E}, {6, HALF_PAINT, 0xA58E62},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
+    SCOPED_TRACE(testing::Message() << c.mode << " slot " << c.slot);
     RenderFrame([&](CDrawCache& draw) {
       draw.AddSprite(Item(BACKGROUND, 0, 100, 100, 0), DRAW_SPRITE);
-      draw.AddSprite(Item(PAINT, 1, 100, 100, c.mode, 128), DRAW_SPRITE);
+      draw.AddSprite(Item(c.slot, 1, 100, 100, c.mode, 128), DRAW_SPRITE);
     });
     EXPECT_THAT(Pixel(100, 100), RgbNear(c.expected, 2));
     EXPECT_THAT(Pixel(75, 75), RgbNear(BACKGROUND_RGB, 0));  // outside the paint

@@ -453,6 +453,47 @@ TEST_F(RecoverTest, LostForSeveralFramesThenReset) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "テクスチャオブジェクト14のゲットに失敗しました"), 2);
 }
 
+TEST_F(RecoverTest, ResetSendsTheCreationStatesAgainAndTheNextDrawItsWholeMode) {
+  graphic->SetRenderMode(RENDER_2D, COLOROP_MODULATE2X);
+  recorder->ClearCalls();
+  recorder->Sequence("TestCooperativeLevel", {plat::D3DERR_DEVICENOTRESET});
+  ASSERT_TRUE(Lost(plat::D3DERR_DEVICELOST));
+  std::vector<std::string> calls = recorder->Calls();
+  const auto reset = std::find(calls.begin(), calls.end(), "Reset(640,480,22,1,2147483648)");
+  ASSERT_NE(reset, calls.end());
+  std::vector<std::string> states;
+  for (auto it = reset; it != calls.end(); ++it)
+    if (it->rfind("Set", 0) == 0 || it->rfind("LightEnable", 0) == 0) states.push_back(*it);
+  EXPECT_EQ(states, (std::vector<std::string>{
+                        "SetRenderState(26,0)", "SetRenderState(14,1)", "SetRenderState(7,1)",
+                        "SetLight(0,3,1,0.8,0.8,1,1000,0.706912,-0.0234854,0.706912)", "LightEnable(0,1)",
+                        "SetRenderState(137,1)", "SetRenderState(139,3158064)"}));
+
+  // The same request as before the reset sends the mode's states and the colour operation again.
+  recorder->ClearCalls();
+  graphic->SetRenderMode(RENDER_2D, COLOROP_MODULATE2X);
+  calls = recorder->Calls();
+  EXPECT_THAT(calls, IsSupersetOf({"SetTextureStageState(0,4,4)", "SetRenderState(137,0)", "SetRenderState(7,0)"}));
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "SetTextureStageState(0,1,5)");
+}
+
+TEST_F(RecoverTest, WithoutABackBufferNothingIsCapturedAndNoTargetIsMade) {
+  recorder->Sequence("TestCooperativeLevel", {plat::D3DERR_DEVICENOTRESET});
+  recorder->Fail("Reset", plat::D3DERR_DEVICELOST, 1);
+  ASSERT_FALSE(Lost(plat::D3DERR_DEVICELOST));
+  ASSERT_EQ(graphic->backBuffer, nullptr);
+  EXPECT_FALSE(graphic->CaptureBackBuffer());
+  auto* rendTexture = dynamic_cast<CRendTexture*>(graphic->TextureAt(TEX_RENDTEX));
+  ASSERT_NE(rendTexture, nullptr);
+  TakeLog();
+  recorder->ClearCalls();
+  EXPECT_FALSE(rendTexture->Create());
+  EXPECT_EQ(rendTexture->texture, nullptr);
+  EXPECT_THAT(recorder->CallsStartingWith("CreateTexture"), IsEmpty());
+  EXPECT_THAT(TakeLog(), ElementsAre("CRendTexture:レンダターゲットテクスチャの作成に失敗しました。メソッドが無効です"));
+}
+
 TEST_F(RecoverTest, FailedResetKeepsTheDeviceLost) {
   struct Case {
     plat::HRESULT presentResult;

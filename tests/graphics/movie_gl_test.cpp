@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/Log.h"
 #include "graphics/CMovieTexture.h"
 #include "platform/fs/Fs.h"
 #include "platform/gfx/Context.h"
@@ -93,6 +94,22 @@ TEST_F(MovieGlTest, PicturesLandUnscaledInTheTopLeftAndArePresented) {
   EXPECT_EQ(movie->playing, 0);
   EXPECT_TRUE(GraphStopped(*movie));
   EXPECT_EQ(movie->loaded, 1);  // stopped, still loaded
+}
+
+TEST_F(MovieGlTest, VideoLargerThanTheTextureShowsItsTopLeftPart) {
+  // 1280 x 720, wider and taller than the movie texture: red in its top-left 1024 x 512, blue
+  // around it.
+  MakeMovie(dir.File("big.mpg"), "color=c=blue:s=1280x720:r=25:d=0.6,drawbox=x=0:y=0:w=1024:h=512:color=red:t=fill");
+  plat::D3DSURFACE_DESC desc{};
+  movie->texture->GetLevelDesc(0, &desc);
+  ASSERT_LT(desc.Width, 1280u);
+  OpenAndLoad("big.mpg");
+  const std::string logBefore = q7test::ReadFile(dir.File(LOG_FILE_NAME));
+  ASSERT_EQ(movie->Play(false), plat::S_OK);
+  ASSERT_TRUE(WaitFor([&] { return Near(TexturePixel(1000, 500), RED); }));
+  EXPECT_THAT(TexturePixel(10, 10), RgbNear(RED, TOLERANCE));
+  ASSERT_TRUE(WaitFor([&] { return GraphStopped(*movie); }));
+  EXPECT_EQ(q7test::ReadFile(dir.File(LOG_FILE_NAME)), logBefore);  // nothing logged per frame
 }
 
 TEST_F(MovieGlTest, TheEndStopsOrRewinds) {

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "graphics/CMediaAllocator.h"
 #include "graphics/CMovieTexture.h"
 #include "platform/video/MovieGraph.h"
@@ -294,6 +297,42 @@ TEST_F(MediaAllocatorTest, PictureIsCopiedUnscaledAndAWholeFrameIsPresented) {
   EXPECT_EQ(allocator->PresentImage(0, &info), plat::S_OK);
   EXPECT_TRUE(recorder->CallsStartingWith("Present").empty());
   info.lpSurf->Release();
+}
+
+TEST_F(MediaAllocatorTest, SoundWithoutAnOutputIsNotRendered) {
+  ASSERT_TRUE(graphic.CreateTextureObject(TEX_MOVTEX));
+  movietest::MakeMovie(dir.File("tone.mpg"), movietest::Solid("red", 64, 48, 0.4), "sine=frequency=440:duration=0.4");
+  // No sound output opens for the movie.
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = driver ? driver : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  plat::IGraphBuilder* graph = nullptr;
+  ASSERT_EQ(plat::CreateFilterGraph(&graph), plat::S_OK);
+  plat::IVMRFilterConfig9* config = nullptr;
+  ASSERT_EQ(renderer->QueryInterface(plat::IID_IVMRFilterConfig9, reinterpret_cast<void**>(&config)), plat::S_OK);
+  ASSERT_EQ(config->SetRenderingMode(plat::VMR9Mode_Renderless), plat::S_OK);
+  config->Release();
+  ASSERT_EQ(notify->AdviseSurfaceAllocator(0xACBCACDC, allocator), plat::S_OK);
+  ASSERT_EQ(allocator->AdviseNotify(notify), plat::S_OK);
+  ASSERT_EQ(graph->AddFilter(renderer, u"Video Mixing Renderer 9"), plat::S_OK);
+  const plat::HRESULT rendered = graph->RenderFile(u"tone.mpg", nullptr);
+  driver ? setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(rendered, plat::VFW_S_AUDIO_NOT_RENDERED);
+  // The pictures still play to the end.
+  plat::IMediaControl* control = nullptr;
+  plat::IMediaEvent* events = nullptr;
+  ASSERT_EQ(graph->QueryInterface(plat::IID_IMediaControl, reinterpret_cast<void**>(&control)), plat::S_OK);
+  ASSERT_EQ(graph->QueryInterface(plat::IID_IMediaEvent, reinterpret_cast<void**>(&events)), plat::S_OK);
+  ASSERT_EQ(control->Run(), plat::S_OK);
+  int32_t code = 0;
+  plat::LONG_PTR p1 = 0, p2 = 0;
+  EXPECT_EQ(events->GetEvent(&code, &p1, &p2, 20000), plat::S_OK);
+  EXPECT_EQ(code, plat::EC_COMPLETE);
+  EXPECT_EQ(control->Stop(), plat::S_OK);
+  EXPECT_FALSE(recorder->CallsStartingWith("Present").empty());
+  events->Release();
+  control->Release();
+  graph->Release();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "graphics/CGraphic.h"
 #include "scenes/GameStatus.h"
 #include "stage/data/CCharacterData.h"
+#include "tests/support/TempDir.h"
 
 namespace hudtest {
 
@@ -40,6 +41,8 @@ class HudWorld {
   // The rect indexes of a layer's sprite commands, in order.
   std::vector<int32_t> Rects(int layer) const;
 
+  // First made and last gone: the log that the objects write lies in a folder of the test's own.
+  q7test::ScopedTempDir dir;
   CTaskController controller;
   GameStatus status;
   CApplication app;

@@ -21,9 +21,9 @@ class KeyConfigProgram : public ::testing::Test {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   }
 
-  void Start(const std::string& environment) {
-    ASSERT_TRUE(x_.Run("cd '" + dir_.path() + "' && (" + environment + " '" KEYCONFIG_PATH
-                       "' > out.log 2> err.log; echo $? > rc) > /dev/null 2>&1 &"));
+  // The shipped program shows its message boxes; the test build records them on the standard error.
+  void Start(const std::string& program) {
+    ASSERT_TRUE(x_.Run("cd '" + dir_.path() + "' && ('" + program + "' > out.log 2> err.log; echo $? > rc) > /dev/null 2>&1 &"));
   }
   // Waits for the program to end; its exit code, or -1 after the timeout.
   int WaitExit(int timeoutMs) {
@@ -54,7 +54,7 @@ class KeyConfigProgram : public ::testing::Test {
 
 TEST_F(KeyConfigProgram, CapturesAKeyAndSavesItBesideTheGamesOptions) {
   WriteFile(dir_.File("q7env.ini"), "[env]\r\ndifficulty=2\r\n");
-  Start("");
+  Start(KEYCONFIG_SHIPPED_PATH);
   // Without a pad the tool says so before its dialog shows, and captures keys from item 5.
   const std::string noPad = x_.WaitForWindow(kBoxTitle, 10000);
   if (noPad.empty()) GTEST_SKIP() << "a game pad is attached";
@@ -78,7 +78,7 @@ TEST_F(KeyConfigProgram, CapturesAKeyAndSavesItBesideTheGamesOptions) {
 }
 
 TEST_F(KeyConfigProgram, SwitchesOfTheSystemPageAreSaved) {
-  Start("Q7_MSGBOX=record");
+  Start(KEYCONFIG_PATH);
   const std::string dialog = x_.WaitForWindow(kDialogTitle, 10000);
   ASSERT_FALSE(dialog.empty());
   const WindowBox box = x_.Geometry(dialog);
@@ -99,7 +99,7 @@ TEST_F(KeyConfigProgram, SwitchesOfTheSystemPageAreSaved) {
 
 TEST_F(KeyConfigProgram, FailedSaveIsReportedAndEscapeWritesNothing) {
   ASSERT_TRUE(plat::CreateDirectory(dir_.File("q7env.ini")));
-  Start("Q7_MSGBOX=record");
+  Start(KEYCONFIG_PATH);
   const std::string dialog = x_.WaitForWindow(kDialogTitle, 10000);
   ASSERT_FALSE(dialog.empty());
   x_.ClickControl(dialog, 5, 195, 50, 14);  // 設定

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -60,6 +57,38 @@ TEST(Fs, NativePathMapsSeparatorsAndFindsNamesWhateverTheirCase) {
   EXPECT_TRUE(plat::FileExists("MOV\\OP.MPG"));
   EXPECT_FALSE(plat::FileExists("mov"));
   EXPECT_TRUE(plat::IsDirectory("mov\\sub"));
+}
+
+TEST(Fs, BackslashesOfNativeDirectoriesAndDoubleByteNamesAreNoSeparators) {
+  ScopedTempDir outer;
+  fs::create_directory("with\\slash");
+  fs::current_path("with\\slash");
+  std::string current;
+  ASSERT_TRUE(plat::GetCurrentDirectory(current));
+  // "表" is 0x95 0x5C; "ソ" is 0x83 0x5C.
+  const std::string hyou = "\x95\x5C", so = "\x83\x5C";
+  fs::create_directory("mov");
+  WriteFile("mov/" + hyou + ".mpg", "m");
+  WriteFile(so + "\x95\x5C.png", "p");
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {current + "\\mov\\" + hyou + ".MPG", current + "/mov/" + hyou + ".mpg"},
+      {current + "\\" + so + hyou + ".png", current + "/" + so + hyou + ".png"},
+      {"mov\\" + hyou + ".mpg", "mov/" + hyou + ".mpg"},
+      {hyou + "\\x", hyou + "/x"},      // a backslash after a whole character is one
+      {"a\\b", "a/b"},                  // relative names are the game's own
+      {current + "\\", current + "/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::NativePath(c.in), c.out) << c.in;
+  EXPECT_TRUE(plat::FileExists(current + "\\MOV\\" + hyou + ".mpg"));
+
+  std::string temp;
+  ASSERT_TRUE(plat::GetTempPath(temp));
+  EXPECT_EQ(plat::NativePath(temp + hyou + ".x"), temp + hyou + ".x");
+  fs::current_path(outer.path());
 }
 
 TEST(Fs, FileReadsWholeRequestsOnly) {
@@ -134,11 +163,10 @@ TEST(Fs, PrivateTempDirectory) {
   ASSERT_TRUE(plat::GetTempPath(again));
   EXPECT_EQ(first, again);
   EXPECT_EQ(first.back(), '/');
-  struct stat st {};
-  ASSERT_EQ(lstat(first.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(st.st_uid, getuid());
+  const fs::file_status status = fs::symlink_status(first);
+  EXPECT_EQ(status.type(), fs::file_type::directory);
+  EXPECT_EQ(status.permissions(), fs::perms::owner_all);
+  EXPECT_TRUE(q7test::OwnedByThisUser(first));
 
   WriteFile(first + "copy.x", "x");
   plat::RemoveTempDirectory();
@@ -149,33 +177,20 @@ TEST(Fs, PrivateTempDirectory) {
   EXPECT_TRUE(fs::is_directory(fresh));
 }
 
-// Runs body in a child process that reports its temp directory through a pipe; returns the
-// child's exit status and the directory.
+// Runs body in a child process that reports its temp directory; returns the child's exit status
+// and the directory.
 template <typename Body>
 std::pair<int, std::string> InChild(Body body) {
   plat::RemoveTempDirectory();  // the child makes its own
-  int fds[2];
-  EXPECT_EQ(pipe(fds), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    std::string temp;
-    if (!plat::GetTempPath(temp)) _exit(100);
-    WriteFile(temp + "held", "x");
-    if (write(fds[1], temp.data(), temp.size()) != static_cast<ssize_t>(temp.size())) _exit(101);
-    close(fds[1]);
-    body();
-    _exit(102);
-  }
-  close(fds[1]);
-  std::string temp;
-  char buffer[512];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) temp.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, temp};
+  const q7test::ChildResult result = q7test::RunInChild(
+      [] {
+        std::string temp;
+        if (!plat::GetTempPath(temp)) return std::string();
+        WriteFile(temp + "held", "x");
+        return temp;
+      },
+      body);
+  return {result.exitCode, result.report};
 }
 
 TEST(Fs, TempDirectoryIsRemovedAtExit) {
@@ -188,6 +203,16 @@ TEST(Fs, TempDirectoryIsRemovedAtExit) {
   EXPECT_EQ(exitCode, 255);
   ASSERT_FALSE(exitTemp.empty());
   EXPECT_FALSE(fs::exists(exitTemp));
+}
+
+TEST(Fs, ForkedChildLeavesItsParentsTempDirectory) {
+  std::string temp;
+  ASSERT_TRUE(plat::GetTempPath(temp));
+  const pid_t pid = fork();
+  if (pid == 0) plat::ExitProcess(1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(fs::is_directory(temp));
 }
 
 }  // namespace

@@ -76,6 +76,23 @@ TEST(MovieDecoder, SeekingDropsTheSoundBeforeTheTarget) {
   EXPECT_NEAR(static_cast<double>(rest.samples.size()), 2.0 * AUDIO_RATE, 0.1 * AUDIO_RATE);
 }
 
+TEST(MovieDecoder, DroppedSoundIsNotDecodedAgain) {
+  q7test::ScopedTempDir dir;
+  q7test::MakeMovie(dir.File("tone.mpg"), q7test::Solid("blue", 192, 144, 1), "sine=frequency=440:duration=1");
+  MovieDecoder decoder;
+  ASSERT_TRUE(decoder.Open(dir.File("tone.mpg")));
+  decoder.DropAudio();
+  EXPECT_FALSE(decoder.HasAudio());
+  EXPECT_EQ(DecodeRest(decoder).samples.size(), 0u);
+  // Read again from the start: still without sound; a file opened afresh has it again.
+  ASSERT_TRUE(decoder.Seek(0));
+  const Rest again = DecodeRest(decoder);
+  EXPECT_EQ(again.times.size(), 25u);
+  EXPECT_EQ(again.samples.size(), 0u);
+  ASSERT_TRUE(decoder.Open(dir.File("tone.mpg")));
+  EXPECT_TRUE(decoder.HasAudio());
+}
+
 TEST(MovieDecoder, SilentMovieAndFilesWithoutPictures) {
   q7test::ScopedTempDir dir;
   q7test::MakeMovie(dir.File("quiet.mpg"), q7test::Solid("green", 64, 48, 0.2));

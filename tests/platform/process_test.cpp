@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
+#include <string>
 
 #include "platform/process/Process.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
 int ExitStatusOf(int code) {
-  const pid_t pid = fork();
-  if (pid == 0) plat::ExitProcess(code);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+  return q7test::RunInChild([] { return std::string(); }, [code] { plat::ExitProcess(code); }).exitCode;
 }
 
 TEST(Process, ExitCodes) {

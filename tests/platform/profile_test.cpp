@@ -69,12 +69,31 @@ TEST(Profile, ReadsIntegersLikeWindows) {
   EXPECT_EQ(plat::GetPrivateProfileInt("env", "difficulty", 7, "missing.ini"), 7u);
 }
 
-TEST(Profile, ReadsStringsAndLfFiles) {
+TEST(Profile, ReadsStringsUnderEveryLineEnd) {
   ScopedTempDir dir;
-  WriteFile("a.ini", "[EXTCONFIG]\nflag=1\nname = some text \n");
+  struct Case {
+    const char* file;
+    const char* key;
+    const char* defaultValue;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"[EXTCONFIG]\nflag=1\nname = some text \n", "name", "none", "some text"},
+      {"[EXTCONFIG]\r\nflag=1\r\nname = some text \r\n", "name", "none", "some text"},
+      {"[EXTCONFIG]\rflag=1\rname = some text \r", "name", "none", "some text"},  // CR only
+      {"[EXTCONFIG]\rflag=1\nname=mixed\r\n", "flag", "none", "1"},
+      {"[EXTCONFIG]\rflag=1\nname=mixed\r\n", "name", "none", "mixed"},
+      {"[EXTCONFIG]\nflag=1\n", "other", "none", "none"},
+      {"[EXTCONFIG]\nflag=1\n", "other", " dflt  ", " dflt"},  // the default loses its trailing blanks
+      {"[EXTCONFIG]\nflag=1\n", "other", "   ", ""},
+  };
+  for (const Case& c : cases) {
+    WriteFile("a.ini", c.file);
+    EXPECT_EQ(plat::GetPrivateProfileString("extconfig", c.key, c.defaultValue, "a.ini"), c.expected)
+        << c.file << " " << c.key;
+  }
+  WriteFile("a.ini", "[EXTCONFIG]\rflag=1\r");
   EXPECT_EQ(plat::GetPrivateProfileInt("EXTCONFIG", "flag", 0, "a.ini"), 1u);
-  EXPECT_EQ(plat::GetPrivateProfileString("extconfig", "name", "none", "a.ini"), "some text");
-  EXPECT_EQ(plat::GetPrivateProfileString("extconfig", "other", "none", "a.ini"), "none");
 }
 
 TEST(Profile, WriteReplacesOneKeyAndKeepsEveryOtherLine) {
@@ -101,6 +120,12 @@ TEST(Profile, WriteAddsMissingKeysAndSections) {
   WriteFile("lf.ini", "[env]\nx=1");
   ASSERT_TRUE(plat::WritePrivateProfileString("env", "y", "2", "lf.ini"));
   EXPECT_EQ(ReadFile("lf.ini"), "[env]\nx=1\ny=2\n");
+
+  // Each line keeps its own ending.
+  WriteFile("mixed.ini", "[env]\rx=1\ny=1\r\n[pad]\ra=1\r");
+  ASSERT_TRUE(plat::WritePrivateProfileString("env", "y", "2", "mixed.ini"));
+  ASSERT_TRUE(plat::WritePrivateProfileString("pad", "b", "3", "mixed.ini"));
+  EXPECT_EQ(ReadFile("mixed.ini"), "[env]\rx=1\ny=2\r\n[pad]\ra=1\rb=3\r");
 }
 
 TEST(Profile, WriteLeavesNoTemporaryFileAndFailsCleanly) {

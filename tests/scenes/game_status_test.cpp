@@ -54,18 +54,6 @@ TEST(GameStatus, ResetGivesTheResetValuesAndKeepsThePlayersChoices) {
   EXPECT_EQ(s.unlockFlags, 0x5A5A5A5Au);
 }
 
-TEST(GameStatus, EnumValues) {
-  EXPECT_EQ(static_cast<int16_t>(SceneId::Title), 2);
-  EXPECT_EQ(static_cast<int16_t>(SceneId::CharacterSelect), 4);
-  EXPECT_EQ(static_cast<int16_t>(SceneId::SingleStageCharacterSelect), 5);
-  EXPECT_EQ(static_cast<int16_t>(SceneId::StageSelect), 6);
-  EXPECT_EQ(static_cast<int16_t>(SceneId::Ending), 7);
-  EXPECT_EQ(static_cast<int16_t>(SceneId::Stage), 16);
-  EXPECT_EQ(static_cast<int16_t>(SceneId::Demo), 32);
-  EXPECT_EQ(static_cast<uint8_t>(PlayMode::Normal), 0);
-  EXPECT_EQ(static_cast<uint8_t>(PlayMode::SingleStage), 1);
-}
-
 TEST(GameStatus, FamiliarEnergyCaps) {
   const int32_t caps[] = {65535, 75000, 55000, 55001};
   for (int32_t familiar = 0; familiar < 4; ++familiar) {

@@ -18,7 +18,10 @@
 #include "hud/CStatusFrame.h"
 #include "hud/CZankiTask.h"
 #include "platform/input/Dik.h"
+#include "screens/CChrSelectATask.h"
+#include "screens/CEndingTask.h"
 #include "screens/CPauseTask.h"
+#include "screens/CStageSelectTask.h"
 #include "screens/CTitleTask.h"
 #include "stage/chars/CGemGenarateSysTask.h"
 #include "stage/chars/CHitCheckTask.h"
@@ -152,6 +155,43 @@ TEST(SceneSequencer, StageAndDemoBuildTheStageSetInOrder) {
         EXPECT_EQ(combo->GetParams()->scaleY, 1.0f);
       }
     }
+  }
+}
+
+TEST(SceneSequencer, MenuScenesBuildTheirScreenWithTheirPlayModeCancelSceneAndDarkening) {
+  struct Case {
+    int16_t scene;
+    uint8_t playModeBefore, playMode;
+    const std::type_info* screen;
+    int32_t cancelScene;  // of the character select
+    int32_t darkenLevel;  // 3 before the build
+  } cases[] = {
+      {4, 1, 0, &typeid(CChrSelectATask), 2, 0},
+      {5, 0, 1, &typeid(CChrSelectATask), 6, 0},
+      {6, 0, 1, &typeid(CStageSelectTask), -1, 3},
+      {7, 1, 1, &typeid(CEndingTask), -1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    q7test::ScopedTempDir dir;
+    SceneWorld world;
+    world.status.scene = c.scene;
+    world.status.playMode = c.playModeBefore;
+    world.graphic.darkenLevel = 3;
+    world.sequencer->Build(&world.args);
+    EXPECT_EQ(world.status.playMode, c.playMode);
+    EXPECT_EQ(world.graphic.darkenLevel, c.darkenLevel);
+    EXPECT_EQ(world.sequencer->sceneBuilt, c.scene);
+    EXPECT_EQ(world.sequencer->state, &CSystemTask::Run);
+    const auto listed = Listed(world.controller, {&typeid(CSystemTask), &typeid(CKeyReadTask), c.screen});
+    EXPECT_EQ(listed, (std::vector<std::pair<const std::type_info*, int32_t>>{
+                          {&typeid(CSystemTask), PRI_SYSTEM}, {&typeid(CKeyReadTask), PRI_KEYREAD}, {c.screen, PRI_SCREEN}}));
+    EXPECT_EQ(world.controller.tasks.size(), 3u);
+    for (CTaskControlBase* task : world.controller.tasks)
+      if (auto* select = dynamic_cast<CChrSelectATask*>(task)) {
+        EXPECT_EQ(select->GetParams()->cancelScene, c.cancelScene);
+        EXPECT_EQ(select->GetParams()->frame, 0);
+      }
   }
 }
 

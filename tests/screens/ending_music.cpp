@@ -27,9 +27,9 @@ MusicArchive::MusicArchive() {
 MusicArchive::~MusicArchive() { plat::SetHeadlessAudio(0); }
 
 void MusicArchive::Write(int32_t entry) {
-  std::vector<WarEntrySpec> entries(static_cast<size_t>(entry) + 1);
-  for (WarEntrySpec& e : entries) e.format = PcmFormatBlock(1, MUSIC_RATE, 16);
-  WarEntrySpec& music = entries[static_cast<size_t>(entry)];
+  std::vector<WarEntryInput> entries(static_cast<size_t>(entry) + 1);
+  for (WarEntryInput& e : entries) e.format = PcmFormatBlock(1, MUSIC_RATE, 16);
+  WarEntryInput& music = entries[static_cast<size_t>(entry)];
   music.data = std::string(MUSIC_RATE, '\0');
   music.loopCount = -1;
   std::string error;

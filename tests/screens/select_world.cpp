@@ -27,8 +27,8 @@ SoundFixture::SoundFixture() {
   plat::SetMessageBoxMode(plat::MessageBoxMode::Record);
   plat::ClearRecordedMessageBoxes();
   EXPECT_EQ(LoadVorbisDecoder(Q7_BINARY_DIR "/qzvorbis.dll"), 0);
-  std::vector<WarEntrySpec> entries(MUSIC_ENTRIES);
-  for (WarEntrySpec& e : entries) e.format = PcmFormatBlock(1, RATE, 16);
+  std::vector<WarEntryInput> entries(MUSIC_ENTRIES);
+  for (WarEntryInput& e : entries) e.format = PcmFormatBlock(1, RATE, 16);
   entries[SELECT_MUSIC_ENTRY].data = std::string(RATE, '\0');
   entries[SELECT_MUSIC_ENTRY].loopCount = -1;
   std::string error;

@@ -348,7 +348,7 @@ TEST(TitleMusic, TheTitleAndTheOptionsStopTheMusicWhenItIsOn) {
     for (const int32_t playbgm : {0, 1}) {
       SCOPED_TRACE(::testing::Message() << (options ? "options" : "title") << ", playbgm " << playbgm);
       TitleWorld world("[env]\r\nplaybgm=1\r\n");
-      WarEntrySpec music;
+      WarEntryInput music;
       music.format = PcmFormatBlock(1, RATE, 16);
       music.data = std::string(RATE * 2, '\x10');
       music.loopCount = -1;

@@ -28,15 +28,15 @@ std::string FramePcm(uint32_t frames) {
   return pcm;
 }
 
-WarEntrySpec Pcm(const std::string& samples, int32_t loopCount = 0) {
-  WarEntrySpec e;
+WarEntryInput Pcm(const std::string& samples, int32_t loopCount = 0) {
+  WarEntryInput e;
   e.format = PcmFormatBlock(1, RATE, 16);
   e.data = samples;
   e.loopCount = loopCount;
   return e;
 }
 
-void WriteArchive(const std::string& name, const std::vector<WarEntrySpec>& entries) {
+void WriteArchive(const std::string& name, const std::vector<WarEntryInput>& entries) {
   std::string error;
   ASSERT_TRUE(WriteWarArchive(name, entries, error)) << error;
 }

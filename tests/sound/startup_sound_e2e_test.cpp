@@ -30,7 +30,7 @@ TEST(StartupSoundE2e, EveryEffectLoadsOnTheDiskAudioDriverWithoutAMessageBox) {
   // SIGTERM a second after the sound loads have ended (or after 30 s without them).
   const std::string command =
       "cd '" + folder + "' && { env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk "
-      "SDL_DISKAUDIOFILE=audio.raw SDL_DISKAUDIODELAY=5 Q7_MSGBOX=record '" Q7SYSTEM_PATH
+      "SDL_DISKAUDIOFILE=audio.raw SDL_DISKAUDIODELAY=5 '" Q7SYSTEM_PATH
       "' >stdout.txt 2>stderr.txt & game=$!; "
       "timeout 30 sh -c 'until grep -qF \"サウンドロード終了\" KST2.LOG 2>/dev/null; do sleep 0.1; done'; "
       "sleep 1; kill -TERM $game; (sleep 20; kill -KILL $game 2>/dev/null) & guard=$!; "

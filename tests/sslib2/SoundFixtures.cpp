@@ -67,9 +67,9 @@ std::string WaveFileBytes(const std::string& format, const std::string& samples)
   return file + body;
 }
 
-WarEntrySpec PcmEntry(uint16_t channels, uint32_t rate, uint16_t bits, const std::string& samples,
+WarEntryInput PcmEntry(uint16_t channels, uint32_t rate, uint16_t bits, const std::string& samples,
                       uint32_t loopStart, uint32_t loopEnd, int32_t loopCount) {
-  WarEntrySpec e;
+  WarEntryInput e;
   e.codec = 0;
   e.format = PcmFormatBlock(channels, rate, bits);
   e.data = samples;
@@ -79,7 +79,7 @@ WarEntrySpec PcmEntry(uint16_t channels, uint32_t rate, uint16_t bits, const std
   return e;
 }
 
-void WriteArchive(const std::string& path, const std::vector<WarEntrySpec>& entries, WarLayout layout) {
+void WriteArchive(const std::string& path, const std::vector<WarEntryInput>& entries, WarLayout layout) {
   std::string error;
   ASSERT_TRUE(WriteWarArchive(path, entries, error, layout)) << error;
 }
@@ -97,8 +97,8 @@ std::string EncodeWithFfmpeg(const std::string& dir, uint16_t channels, uint32_t
   return q7test::ReadFile(output);
 }
 
-WarEntrySpec AcmEntryFromWave(const std::string& waveBytes) {
-  WarEntrySpec e;
+WarEntryInput AcmEntryFromWave(const std::string& waveBytes) {
+  WarEntryInput e;
   e.codec = 1;
   std::string error;
   EXPECT_TRUE(ParseWave(waveBytes, e.format, e.data, error)) << error;

@@ -20,18 +20,18 @@ int16_t SampleAt(const std::string& pcm, uint16_t channels, uint32_t frame, uint
 // A RIFF wave file of the format block and samples.
 std::string WaveFileBytes(const std::string& format, const std::string& samples);
 
-WarEntrySpec PcmEntry(uint16_t channels, uint32_t rate, uint16_t bits, const std::string& samples,
+WarEntryInput PcmEntry(uint16_t channels, uint32_t rate, uint16_t bits, const std::string& samples,
                       uint32_t loopStart = 0, uint32_t loopEnd = 0, int32_t loopCount = 0);
 
 // Writes the archive; fails the test when the writer refuses.
-void WriteArchive(const std::string& path, const std::vector<WarEntrySpec>& entries, WarLayout layout = {});
+void WriteArchive(const std::string& path, const std::vector<WarEntryInput>& entries, WarLayout layout = {});
 
 // Encodes 16-bit PCM with ffmpeg ("-c:a adpcm_ms -block_size 512", "-c:a libvorbis -q:a 2", ...).
 // Returns the encoded file's bytes, "" when ffmpeg failed.
 std::string EncodeWithFfmpeg(const std::string& dir, uint16_t channels, uint32_t rate, const std::string& pcm,
                              const std::string& codecArgs, const std::string& extension);
 // A compressed-wave entry from a wave file made by ffmpeg.
-WarEntrySpec AcmEntryFromWave(const std::string& waveBytes);
+WarEntryInput AcmEntryFromWave(const std::string& waveBytes);
 
 // Loads the project's decoder library from the build folder.
 bool LoadTestDecoder();

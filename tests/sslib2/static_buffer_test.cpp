@@ -18,7 +18,7 @@ class StaticBufferTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(directSound.Create(nullptr)); }
 
-  boost::shared_ptr<sslib2::CWarFileReader> Reader(const std::vector<WarEntrySpec>& entries, int32_t index = 0) {
+  boost::shared_ptr<sslib2::CWarFileReader> Reader(const std::vector<WarEntryInput>& entries, int32_t index = 0) {
     WriteArchive(dir.File("a.dat"), entries);
     auto reader = boost::make_shared<sslib2::CWarFileReader>();
     EXPECT_TRUE(reader->Open(dir.File("a.dat"), index));
@@ -114,7 +114,7 @@ TEST_F(StaticBufferTest, WhatTheReaderLeavesUnwrittenIsSilence) {
 
 TEST_F(StaticBufferTest, CompressedEntriesDecodeAtLoadTime) {
   const std::string source = SinePcm(1012 * 4, 1, 22050, 300.0, 8000.0);
-  WarEntrySpec entry = AcmEntryFromWave(EncodeWithFfmpeg(dir.path(), 1, 22050, source, "-c:a adpcm_ms -block_size 512", "wav"));
+  WarEntryInput entry = AcmEntryFromWave(EncodeWithFfmpeg(dir.path(), 1, 22050, source, "-c:a adpcm_ms -block_size 512", "wav"));
   SetAdpcmByteRate(entry.format);
   sslib2::CStaticSoundBuffer buffer;
   ASSERT_TRUE(directSound.CreateStaticBuffer(buffer, Reader({entry})));

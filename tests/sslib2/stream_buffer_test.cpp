@@ -52,7 +52,7 @@ class StreamTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(directSound.Create(nullptr)); }
 
-  void Create(const WarEntrySpec& entry) {
+  void Create(const WarEntryInput& entry) {
     WriteArchive(dir.File("a.dat"), {entry});
     reader = boost::make_shared<sslib2::CWarFileReader>();
     ASSERT_TRUE(reader->Open(dir.File("a.dat"), 0));

@@ -15,7 +15,7 @@ using soundtest::FramePcm;
 using soundtest::PcmEntry;
 using soundtest::WriteArchive;
 
-std::string ArchiveBytes(const std::vector<WarEntrySpec>& entries, WarLayout layout = {}) {
+std::string ArchiveBytes(const std::vector<WarEntryInput>& entries, WarLayout layout = {}) {
   std::string bytes;
   std::string error;
   EXPECT_TRUE(BuildWarArchive(entries, bytes, error, layout)) << error;
@@ -34,7 +34,7 @@ size_t OpenDescriptors() {
 
 TEST(WarArchive, DirectoryRecordsLieAtHeaderLengthPlusStride) {
   q7test::ScopedTempDir dir;
-  const std::vector<WarEntrySpec> entries = {PcmEntry(1, 8000, 8, FramePcm(10, 1, 8), 1, 2, 0),
+  const std::vector<WarEntryInput> entries = {PcmEntry(1, 8000, 8, FramePcm(10, 1, 8), 1, 2, 0),
                                              PcmEntry(1, 8000, 8, FramePcm(20, 1, 8), 3, 4, 0),
                                              PcmEntry(1, 8000, 8, FramePcm(30, 1, 8), 5, 6, 7)};
   struct Case {
@@ -88,11 +88,11 @@ TEST(WarArchive, BadHeadersAreRefused) {
 
 TEST(WarArchive, CodecIsTheLowByteOfTheFlags) {
   q7test::ScopedTempDir dir;
-  WarEntrySpec longPcm = PcmEntry(1, 8000, 8, FramePcm(10, 1, 8));
+  WarEntryInput longPcm = PcmEntry(1, 8000, 8, FramePcm(10, 1, 8));
   longPcm.extraFlags = 0x100;
-  WarEntrySpec codec3 = longPcm;
+  WarEntryInput codec3 = longPcm;
   codec3.codec = 3;
-  WarEntrySpec codec0x103 = longPcm;  // bit 8 is not part of the codec
+  WarEntryInput codec0x103 = longPcm;  // bit 8 is not part of the codec
   codec0x103.extraFlags = 0xFF00;
   WriteArchive(dir.File("a.dat"), {longPcm, codec3, codec0x103});
   sslib2::CWarFileReader reader;
@@ -143,13 +143,13 @@ TEST(WarArchive, SecondOpenFailsAndKeepsTheFirstEntry) {
 TEST(WarArchive, UnusablePcmFormatsAreRefusedWhenTheReaderIsMade) {
   q7test::ScopedTempDir dir;
   auto withFormat = [](std::string format) {
-    WarEntrySpec e = PcmEntry(1, 8000, 16, FramePcm(10, 1, 16));
+    WarEntryInput e = PcmEntry(1, 8000, 16, FramePcm(10, 1, 16));
     e.format = std::move(format);
     return e;
   };
   std::string zeroAlign = PcmFormatBlock(1, 8000, 16);
   zeroAlign[12] = zeroAlign[13] = 0;
-  const std::vector<WarEntrySpec> entries = {
+  const std::vector<WarEntryInput> entries = {
       withFormat(std::string(16, '\0')),            // a zero-filled block
       withFormat(zeroAlign),                        // block align 0
       withFormat(PcmFormatBlock(1, 8000, 16).substr(0, 14)),  // shorter than 16 bytes

@@ -13,7 +13,7 @@ TEST(WarManifest, RangesLoopsAndSharedData) {
   q7test::ScopedTempDir dir;
   q7test::WriteFile(dir.File("a.wav"), WaveFileBytes(PcmFormatBlock(1, 22050, 16), FramePcm(300, 1, 16)));
   q7test::WriteFile(dir.File("b.wav"), WaveFileBytes(PcmFormatBlock(2, 11025, 8), FramePcm(50, 2, 8)));
-  std::vector<WarEntrySpec> entries;
+  std::vector<WarEntryInput> entries;
   std::string error;
   ASSERT_TRUE(ReadWarManifest("# effects\n0-2 pcm a.wav\n3 pcm b.wav 10 40 -1 256  # long\n4 pcm a.wav\n",
                               dir.path(), entries, error))
@@ -55,7 +55,7 @@ TEST(WarManifest, ErrorsNameTheLine) {
                         Case{"0 pcm missing.wav\n", "line 1: cannot read"},
                         Case{"0 pcm bad.wav\n", "line 1: "},
                         Case{"x pcm a.wav\n", "line 1: bad index x"}}) {
-    std::vector<WarEntrySpec> entries;
+    std::vector<WarEntryInput> entries;
     std::string error;
     EXPECT_FALSE(ReadWarManifest(c.manifest, dir.path(), entries, error)) << c.manifest;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;

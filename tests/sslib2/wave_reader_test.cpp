@@ -53,7 +53,7 @@ std::string ImaFormat(uint16_t channels, uint32_t rate, uint32_t avg, uint16_t b
 
 class WaveReaderTest : public ::testing::Test {
  protected:
-  std::unique_ptr<sslib2::CWarFileReader> Open(const std::vector<WarEntrySpec>& entries, int32_t index = 0) {
+  std::unique_ptr<sslib2::CWarFileReader> Open(const std::vector<WarEntryInput>& entries, int32_t index = 0) {
     WriteArchive(dir.File("a.dat"), entries);
     auto reader = std::make_unique<sslib2::CWarFileReader>();
     EXPECT_TRUE(reader->Open(dir.File("a.dat"), index));
@@ -112,7 +112,7 @@ TEST_F(WaveReaderTest, AcmChunkAndLengthArithmetic) {
       {ImaFormat(1, 44100, 11025, 512), 88200, 16384, 352800},
   };
   for (const Case& c : cases) {
-    WarEntrySpec e;
+    WarEntryInput e;
     e.codec = 1;
     e.format = c.format;
     e.data = std::string(c.dataBytes, '\0');
@@ -146,7 +146,7 @@ TEST_F(WaveReaderTest, AcmRefusesFormatsItCannotDivideBy) {
   unknownTag[0] = '\x34';
   unknownTag[1] = '\x12';
   for (const std::string& format : {zeroAlign, zeroAvg, unknownTag, std::string(16, '\0'), std::string(8, '\1')}) {
-    WarEntrySpec e;
+    WarEntryInput e;
     e.codec = 1;
     e.format = format;
     e.data = std::string(1024, '\0');
@@ -172,7 +172,7 @@ TEST_P(AdpcmTest, DecodesCloseToTheSourceAndSeeksToTheBlockStart) {
   const std::string source = SinePcm(c.samplesPerBlock * 10, c.channels, rate, 441.0, 12000.0);
   const std::string wave = EncodeWithFfmpeg(dir.path(), c.channels, rate, source, c.ffmpegArgs, "wav");
   ASSERT_FALSE(wave.empty()) << "ffmpeg could not encode " << c.name;
-  WarEntrySpec entry = AcmEntryFromWave(wave);
+  WarEntryInput entry = AcmEntryFromWave(wave);
   uint16_t tag = 0;
   std::memcpy(&tag, entry.format.data(), 2);
   ASSERT_EQ(tag, c.tag);
@@ -238,7 +238,7 @@ TEST_F(OggReaderTest, DecodesItsRegionWithLengthSeekAndEnd) {
   const std::string source = SinePcm(rate, 1, rate, 440.0, 10000.0);
   const std::string ogg = EncodeWithFfmpeg(dir.path(), 1, rate, source, "-c:a libvorbis -q:a 4", "ogg");
   ASSERT_FALSE(ogg.empty());
-  WarEntrySpec entry;
+  WarEntryInput entry;
   entry.codec = 2;
   entry.data = ogg;
   // Another entry's data follows the stream: the reader must see only its own region.
@@ -268,7 +268,7 @@ TEST_F(OggReaderTest, DecodesItsRegionWithLengthSeekAndEnd) {
 }
 
 TEST_F(OggReaderTest, DataThatIsNoStreamIsRefusedAndClosed) {
-  WarEntrySpec entry;
+  WarEntryInput entry;
   entry.codec = 2;
   entry.data = std::string(4000, 'z');
   WriteArchive(dir.File("a.dat"), {entry});

@@ -73,6 +73,7 @@ TEST(AngleFromDelta, Directions) {
       {1, 0, 2048}, {-1, 0, 0}, {0, 1, 1024}, {0, -1, 3072},
       {-1, -1e-7f, 0},  // just below the +x axis: 0, never 4096
       {3, 4, 1443},     {-5, 2, 248},
+      {-469.5f, -318.5f, 3707},  // atan2 rounded to float before pi - atan2; rounding once after gives 3708
   };
   for (const Case& c : cases) EXPECT_EQ(AngleFromDelta(c.dx, c.dy), c.angle) << c.dx << "," << c.dy;
   EXPECT_EQ(AngleFromDelta(std::nanf(""), 1.0f), 0);

@@ -156,11 +156,16 @@ TEST_F(SoundOpcodes, EffectRequestsAndTheMusicFade) {
     EXPECT_TRUE(sound.effectRequests.test(static_cast<size_t>(slot)));
     EXPECT_EQ(me->state.pc, NEXT);
   }
-  for (const char* slot : {"128", "-1"}) {
+  // A slot outside the table is the sound manager's to ignore: nothing is requested, the script goes on.
+  for (const char* slot : {"128", "-1", "2147483647"}) {
     CharWorld world(State(std::string("  Sound ") + slot));
     world.args.sound = &sound;
-    world.Spawn(0);
-    EXPECT_THROW(world.MovePass(), GameDataFailure) << slot;
+    sound.ClearRequests();
+    CCharTask* me = world.Spawn(0);
+    EXPECT_NO_THROW(world.MovePass()) << slot;
+    EXPECT_TRUE(sound.effectRequests.none()) << slot;
+    EXPECT_EQ(me->state.pc, NEXT) << slot;
+    EXPECT_FALSE(me->dead) << slot;
   }
   CharWorld world(State("  SetMusicFadeStep -50"));
   world.args.sound = &sound;
@@ -401,9 +406,16 @@ TEST(OverlayOpcodes, BossBonusIsAChildOfTheBossOutsideItsChildList) {
   EXPECT_EQ(p.timeoutType, 1);
 }
 
-TEST(OpcodeTable, EveryOpcodeWithAHandlerHasAMnemonic) {
-  for (uint32_t op = 0; op < 256; ++op)
-    EXPECT_EQ(CCharTask::opcodeTable[op] != nullptr, FindCharAsmOpcode(op) != nullptr) << op;
+TEST(OpcodeTable, HandlersAreThoseOfOpcodes0To24And31To106And128To130) {
+  int handlers = 0;
+  for (uint32_t op = 0; op < 256; ++op) {
+    const bool listed = op <= 24 || (op >= 31 && op <= 106) || (op >= 128 && op <= 130);
+    EXPECT_EQ(CCharTask::opcodeTable[op] != nullptr, listed) << op;
+    handlers += CCharTask::opcodeTable[op] != nullptr;
+    // The assembler has a mnemonic for each of them and for nothing else.
+    EXPECT_EQ(FindCharAsmOpcode(op) != nullptr, listed) << op;
+  }
+  EXPECT_EQ(handlers, 104);
   EXPECT_EQ(FindCharAsmOpcode(256), nullptr);
 }
 

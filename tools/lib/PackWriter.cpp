@@ -27,8 +27,9 @@ bool BuildPackArchive(const std::vector<PackMember>& members, std::string& out, 
   const uint64_t directorySize = uint64_t{members.size()} * sizeof(PackEntry);
   uint64_t total = PACK_DIRECTORY_OFFSET + directorySize;
   for (const PackMember& m : members) {
-    if (m.name.empty() || m.name.size() >= PACK_NAME_SIZE || m.name.find('\0') != std::string::npos) {
-      error = "member name \"" + m.name + "\" must have 1 to 15 bytes";
+    // A name of 16 bytes fills its field and has no terminating zero.
+    if (m.name.empty() || m.name.size() > PACK_NAME_SIZE || m.name.find('\0') != std::string::npos) {
+      error = "member name \"" + m.name + "\" must have 1 to 16 bytes";
       return false;
     }
     total += m.bytes.size();

@@ -33,7 +33,7 @@ uint32_t GetU32(const std::string& s, size_t at) {
 }
 
 // The data block of an entry as it lies in the archive.
-std::string DataBlock(const WarEntrySpec& e) {
+std::string DataBlock(const WarEntryInput& e) {
   if ((e.codec & 0xFF) == 2) {
     return e.data;
   }
@@ -45,7 +45,7 @@ std::string DataBlock(const WarEntrySpec& e) {
 
 }  // namespace
 
-bool BuildWarArchive(const std::vector<WarEntrySpec>& entries, std::string& out, std::string& error,
+bool BuildWarArchive(const std::vector<WarEntryInput>& entries, std::string& out, std::string& error,
                      WarLayout layout) {
   if (layout.headerLength < 8 || layout.stride < 24) {
     error = "header length must be at least 8 and stride at least 24";
@@ -60,7 +60,7 @@ bool BuildWarArchive(const std::vector<WarEntrySpec>& entries, std::string& out,
   archive.resize(directoryEnd, '\0');
   std::map<std::string, uint32_t> placed;
   for (size_t i = 0; i < entries.size(); ++i) {
-    const WarEntrySpec& e = entries[i];
+    const WarEntryInput& e = entries[i];
     const std::string block = DataBlock(e);
     auto found = placed.find(block);
     if (found == placed.end()) {
@@ -83,7 +83,7 @@ bool BuildWarArchive(const std::vector<WarEntrySpec>& entries, std::string& out,
   return true;
 }
 
-bool WriteWarArchive(const std::string& path, const std::vector<WarEntrySpec>& entries, std::string& error,
+bool WriteWarArchive(const std::string& path, const std::vector<WarEntryInput>& entries, std::string& error,
                      WarLayout layout) {
   std::string bytes;
   if (!BuildWarArchive(entries, bytes, error, layout)) {
@@ -173,9 +173,9 @@ bool ReadWaveFile(const std::string& path, std::string& format, std::string& sam
   return true;
 }
 
-bool ReadWarManifest(const std::string& text, const std::string& baseDir, std::vector<WarEntrySpec>& entries,
+bool ReadWarManifest(const std::string& text, const std::string& baseDir, std::vector<WarEntryInput>& entries,
                      std::string& error) {
-  std::map<uint32_t, WarEntrySpec> byIndex;
+  std::map<uint32_t, WarEntryInput> byIndex;
   std::istringstream lines(text);
   std::string line;
   int lineNumber = 0;
@@ -196,7 +196,7 @@ bool ReadWarManifest(const std::string& text, const std::string& baseDir, std::v
       error = where + "expected <index> <codec> <file>";
       return false;
     }
-    WarEntrySpec spec;
+    WarEntryInput spec;
     if (fields >> spec.loopStart) {
       if (!(fields >> spec.loopEnd >> spec.loopCount)) {
         error = where + "loop points need <loopStart> <loopEnd> <loopCount>";

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct WarEntrySpec {
+struct WarEntryInput {
   uint32_t codec = 0;       // 0 PCM, 1 compressed wave, 2 Ogg Vorbis (any byte is stored as given)
   std::string format;       // codecs 0 and 1: the wave format block as stored
   std::string data;         // codecs 0 and 1: the sample data; codec 2: the whole Ogg Vorbis stream
@@ -25,9 +25,9 @@ struct WarLayout {
 // The archive's bytes: header, directory, then the data blocks; entries with identical data share one
 // block. False (and an explanation in error) for a layout too small for its fields or an archive past
 // 4 GiB.
-bool BuildWarArchive(const std::vector<WarEntrySpec>& entries, std::string& out, std::string& error,
+bool BuildWarArchive(const std::vector<WarEntryInput>& entries, std::string& out, std::string& error,
                      WarLayout layout = {});
-bool WriteWarArchive(const std::string& path, const std::vector<WarEntrySpec>& entries, std::string& error,
+bool WriteWarArchive(const std::string& path, const std::vector<WarEntryInput>& entries, std::string& error,
                      WarLayout layout = {});
 
 // The 16-byte PCM wave format of interleaved samples.
@@ -46,5 +46,5 @@ bool ReadWaveFile(const std::string& path, std::string& format, std::string& sam
 // <loopEnd> <loopCount> [<extraFlags>]]"; '#' starts a comment. Files are relative to baseDir.
 // The format blocks of "acm" entries get SetAdpcmByteRate.
 // Every index from 0 up must be given exactly once.
-bool ReadWarManifest(const std::string& text, const std::string& baseDir, std::vector<WarEntrySpec>& entries,
+bool ReadWarManifest(const std::string& text, const std::string& baseDir, std::vector<WarEntryInput>& entries,
                      std::string& error);

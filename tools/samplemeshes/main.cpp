@@ -1,8 +1,8 @@
 // samplemeshes DIR: writes every X file of the sample data set into DIR: sky domes, grounds that
 // tile along the depth axis (20 units deep), scenery of boxes, the lens-flare discs and a moon;
-// each mesh takes its colours from a palette picture of its own, <mesh>_pal.png. The meshes take the
-// eight forms of X files in turn (text, binary and both compressed forms; 32- and 64-bit floats), so
-// that playing the sample data loads every form.
+// each mesh takes its colours from a palette picture of its own, <mesh>.png (a name that fits a pack
+// entry). The meshes take the eight forms of X files in turn (text, binary and both compressed
+// forms; 32- and 64-bit floats), so that playing the sample data loads every form.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     ++index;
     XMeshDesc mesh = file.mesh;
     const std::string name = file.name;
-    const std::string palette = name.substr(0, name.size() - 2) + "_pal.png";
+    const std::string palette = name.substr(0, name.size() - 2) + ".png";
     uint32_t width = 0;
     const std::vector<uint32_t> pixels = XUsePalette(mesh, palette, &width);
     if (!WriteXFile(dir + "/" + name, mesh, form, doubles) || !WritePng(dir + "/" + palette, width, 8, pixels, true)) {

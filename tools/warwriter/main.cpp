@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   }
   const size_t slash = manifestPath.rfind('/');
   const std::string baseDir = slash == std::string::npos ? "." : manifestPath.substr(0, slash);
-  std::vector<WarEntrySpec> entries;
+  std::vector<WarEntryInput> entries;
   std::string error;
   if (!ReadWarManifest(manifest, baseDir, entries, error) || !WriteWarArchive(argv[1], entries, error)) {
     std::fprintf(stderr, "warwriter: %s: %s\n", manifestPath.c_str(), error.c_str());
