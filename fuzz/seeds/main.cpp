@@ -81,7 +81,7 @@ void Packs() {
 }
 
 void Sounds() {
-  std::vector<WarEntrySpec> entries;
+  std::vector<WarEntryInput> entries;
   std::string format, samples, error;
   ReadWaveFile(clipDir / "shot.wav", format, samples, error);
   entries.push_back({0, format, samples.substr(0, 1024)});

@@ -170,13 +170,13 @@ TEST(WarArchive, UnusablePcmFormatsAreRefusedWhenTheReaderIsMade) {
 TEST(WarArchive, CompressedEntriesWithoutAWholeFormatBlockAreRefused) {
   q7test::ScopedTempDir dir;
   auto compressed = [](std::string format) {
-    WarEntrySpec e = PcmEntry(1, 8000, 16, FramePcm(10, 1, 16));
+    WarEntryInput e = PcmEntry(1, 8000, 16, FramePcm(10, 1, 16));
     e.codec = 1;
     e.format = std::move(format);
     return e;
   };
   // An empty block (its bytes were once copied from a null pointer) and one shorter than 16 bytes.
-  const std::vector<WarEntrySpec> entries = {compressed(""), compressed(PcmFormatBlock(1, 8000, 16).substr(0, 15))};
+  const std::vector<WarEntryInput> entries = {compressed(""), compressed(PcmFormatBlock(1, 8000, 16).substr(0, 15))};
   WriteArchive(dir.File("a.dat"), entries);
   for (int32_t i = 0; i < static_cast<int32_t>(entries.size()); ++i) {
     sslib2::CWarFileReader reader;

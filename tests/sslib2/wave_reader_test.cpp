@@ -210,7 +210,7 @@ TEST_F(WaveReaderTest, Mp3DecodesEveryFrameWhateverItsBlockSize) {
   const std::string source = SinePcm(rate * 3, 1, rate, 441.0, 12000.0);  // 3 s: 58 frames of 1152
   const std::string wave = EncodeWithFfmpeg(dir.path(), 1, rate, source, "-c:a libmp3lame -b:a 32k", "wav");
   ASSERT_FALSE(wave.empty()) << "ffmpeg could not encode MP3";
-  const WarEntrySpec encoded = AcmEntryFromWave(wave);
+  const WarEntryInput encoded = AcmEntryFromWave(wave);
   uint16_t tag = 0, blockAlign = 0;
   std::memcpy(&tag, encoded.format.data(), 2);
   std::memcpy(&blockAlign, encoded.format.data() + 12, 2);
@@ -218,7 +218,7 @@ TEST_F(WaveReaderTest, Mp3DecodesEveryFrameWhateverItsBlockSize) {
   ASSERT_GT(blockAlign, 1);
   for (uint16_t block : {blockAlign, uint16_t{1}}) {
     SCOPED_TRACE(block);
-    WarEntrySpec entry = encoded;
+    WarEntryInput entry = encoded;
     std::memcpy(entry.format.data() + 12, &block, 2);
     auto reader = Open({entry});
     const std::string decoded = ReadAll(*reader, static_cast<uint32_t>(source.size()) * 2);
