@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test, then the unit tests under address and UB sanitizers.
+# Installs what is missing, builds and runs every test, then the unit and replay tests under address and UB
+# sanitizers, then the replay tests and a short benchmark run in the release build.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -14,7 +15,7 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 600); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
@@ -25,3 +26,13 @@ ctest --preset debug
 cmake --preset asan-ubsan
 cmake --build --preset asan-ubsan
 ctest --preset asan-ubsan
+
+# The replays match their golden files in the optimised build too; the benchmarks build and run
+# once at a small count (their figures are printed, never checked).
+cmake --preset release
+cmake --build --preset release
+ctest --preset release -L '^replay$'
+bench="$PWD/build/release/bench"
+bench_dir=$(mktemp -d)
+(cd "$bench_dir" && "$bench/bench_draw_sprites" --smoke && SDL_VIDEODRIVER=offscreen "$bench/bench_stage_frames" --smoke)
+rm -rf "$bench_dir"

@@ -361,7 +361,7 @@ bool CGraphic::ResetDevice() {
   }
   // A reset device is back at its default states: what the caches claim and the creation's states are gone.
   renderModeCache = NO_RENDER_MODE;
-  colorOpCache = COLOROP_TEXTURE;
+  colorOpCache = NO_COLOR_OP;
   SendDitherState();
   SendDepthAndLightStates();
   if (plat::FAILED(device->GetRenderTarget(0, &backBuffer))) {

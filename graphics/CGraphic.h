@@ -40,6 +40,9 @@ enum ColorOp : int32_t {
   COLOROP_MODULATE2X = 1,
   COLOROP_MODULATE = 2,
 };
+// A colour operation cache value no caller passes, so the next SetRenderMode sends its operation:
+// what a new or reset device has in stage 0 is none of the above.
+constexpr int32_t NO_COLOR_OP = -1;
 
 class CGraphic {
  public:
@@ -105,7 +108,7 @@ class CGraphic {
   uint8_t texDitherUse = 0;
   uint8_t lightUnuse = 0;
   uint8_t vsyncWaitUnuse = 0;
-  int32_t colorOpCache = COLOROP_TEXTURE;
+  int32_t colorOpCache = NO_COLOR_OP;
   int32_t renderModeCache = NO_RENDER_MODE;
   uint8_t immediateSupported = 1;
   uint8_t intervalOneSupported = 1;

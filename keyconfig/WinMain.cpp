@@ -9,8 +9,7 @@ plat::HINSTANCE instanceHandle = nullptr;
 
 int WinMain(plat::HINSTANCE instance, plat::HINSTANCE, const char*, int) {
   instanceHandle = instance;
-  // The dialog cannot be shown only where no display can be opened.
-  if (plat::DialogBoxParam(KeyConfigDialogTemplate(), KeyConfigDialogProc, 0) == -1) {
+  if (plat::DialogBoxParam(KeyConfigDialogTemplate(), KeyConfigDialogProc, 0) == -1 && !plat::DisplayReachable()) {
     std::fprintf(stderr, "keyconfig: %s\n", plat::NO_DISPLAY_MESSAGE);
     return 1;
   }

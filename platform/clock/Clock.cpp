@@ -34,4 +34,10 @@ void TimeBeginPeriod(uint32_t) {}
 void TimeEndPeriod(uint32_t) {}
 void SetClockSource(ClockSource* source) { currentClock.store(source ? source : &systemClock); }
 
+double PreciseMilliseconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 }  // namespace plat

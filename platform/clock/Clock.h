@@ -19,6 +19,10 @@ void Sleep(uint32_t ms);
 void TimeBeginPeriod(uint32_t ms);
 void TimeEndPeriod(uint32_t ms);
 
+// Milliseconds of the monotonic system clock to the nanosecond, for measuring: never replaced by a
+// clock source.
+double PreciseMilliseconds();
+
 // Installs a clock source for TimeGetTime and Sleep; nullptr restores the system clock.
 void SetClockSource(ClockSource* source);
 

@@ -19,6 +19,7 @@ constexpr size_t MAX_DEPTH = 64;
 constexpr uint32_t MAX_COUNT = 1u << 21;   // vertices, faces, normals, materials of one mesh
 constexpr uint32_t MAX_CORNERS = 1024;     // corners of one face
 constexpr size_t MAX_TOTAL = 1u << 22;     // vertices and triangles of the whole file
+constexpr size_t MAX_NUMBERS = 1u << 21;   // numbers kept of the whole file: 16 MB
 
 // A data object: its numbers and strings in order, then its nested objects; a reference is a
 // nested object with an empty type.
@@ -29,17 +30,18 @@ struct Node {
   std::vector<Node> children;
 };
 
-bool ParseBody(XTokenSource& lex, Node& node, size_t depth);
+bool ParseBody(XTokenSource& lex, Node& node, size_t depth, size_t& numbers);
 
 // After the type name: [name] '{' body.
-bool ParseObject(XTokenSource& lex, Node& node, size_t depth) {
+// numbers: how many the file has kept so far.
+bool ParseObject(XTokenSource& lex, Node& node, size_t depth, size_t& numbers) {
   if (depth > MAX_DEPTH) return false;
   XTok t = lex.Next();
   if (t == XTok::Name) {
     node.name = lex.text;
     t = lex.Next();
   }
-  return t == XTok::Open && ParseBody(lex, node, depth + 1);
+  return t == XTok::Open && ParseBody(lex, node, depth + 1, numbers);
 }
 
 bool SkipBalanced(XTokenSource& lex) {
@@ -53,14 +55,14 @@ bool SkipBalanced(XTokenSource& lex) {
   return true;
 }
 
-bool ParseBody(XTokenSource& lex, Node& node, size_t depth) {
+bool ParseBody(XTokenSource& lex, Node& node, size_t depth, size_t& numbers) {
   for (;;) {
     const XTok t = lex.Next();
     switch (t) {
       case XTok::Close: return true;
       case XTok::Number:
         // Every number is read as a float or a count; NaN and numbers past the float range are refused.
-        if (!(std::fabs(lex.number) <= FLT_MAX)) return false;
+        if (!(std::fabs(lex.number) <= FLT_MAX) || ++numbers > MAX_NUMBERS) return false;
         node.numbers.push_back(lex.number);
         break;
       case XTok::String: node.strings.push_back(lex.text); break;
@@ -78,7 +80,7 @@ bool ParseBody(XTokenSource& lex, Node& node, size_t depth) {
       case XTok::Name: {
         Node child;
         child.type = lex.text;
-        if (!ParseObject(lex, child, depth)) return false;
+        if (!ParseObject(lex, child, depth, numbers)) return false;
         node.children.push_back(std::move(child));
         break;
       }
@@ -349,6 +351,7 @@ std::optional<Header> ReadHeader(const std::string& s) {
 bool ParseTokens(XTokenSource& lex, MeshData& out) {
   Builder builder(out);
   const Matrix identity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  size_t numbers = 0;
   for (;;) {
     const XTok t = lex.Next();
     if (t == XTok::End) break;
@@ -363,7 +366,7 @@ bool ParseTokens(XTokenSource& lex, MeshData& out) {
     if (t != XTok::Name) return false;
     Node node;
     node.type = lex.text;
-    if (!ParseObject(lex, node, 0) || !builder.Top(node, identity)) return false;
+    if (!ParseObject(lex, node, 0, numbers) || !builder.Top(node, identity)) return false;
   }
   return builder.meshes && !out.indices.empty();
 }

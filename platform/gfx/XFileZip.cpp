@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t HEADER_SIZE = 16;
 constexpr size_t BLOCK_LIMIT = 32768;  // uncompressed bytes of one block, and the dictionary's size
-constexpr uint32_t FILE_LIMIT = 1u << 26;  // far above any mesh the game draws
+constexpr uint32_t FILE_LIMIT = 1u << 23;  // inflated: far above any mesh the game draws
 
 uint32_t Le(const std::string& s, size_t at, int bytes) {
   uint32_t v = 0;

@@ -244,7 +244,8 @@ void CCharTask::OpIfFamiliarEnergy(FrameArgs* args, const ScriptInstruction& ins
 void CCharTask::OpIfMovieLoaded(FrameArgs* args, const ScriptInstruction& insn) {
   CMovieTexture* movie = GetMovieTexture(args);
   if (!movie) return;
-  state.pc = movie->loaded ? insn.I(0) : insn.I(1);
+  // A movie that failed to load counts as loaded: the script goes on without it.
+  state.pc = movie->loaded || movie->loadFailed ? insn.I(0) : insn.I(1);
 }
 
 void CCharTask::OpIfCharacter(FrameArgs* args, const ScriptInstruction& insn) {

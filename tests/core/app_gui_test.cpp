@@ -9,6 +9,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/window/Window.h"
 #include "tests/support/Shell.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -24,19 +25,19 @@ plat::LRESULT RecordingProc(plat::HWND window, uint32_t message, plat::WPARAM wP
   return plat::DefWindowProc(window, message, wParam, lParam);
 }
 
-// Handles messages until the predicate holds or about five seconds have passed.
+// Handles messages until the predicate holds, within a generous bound.
 template <typename Pred>
 bool PumpUntil(Pred done) {
-  for (int i = 0; i < 5000 && !done(); ++i) {
-    plat::MSG msg{};
-    if (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
-      if (msg.message == plat::WM_QUIT) seen.push_back(plat::WM_QUIT);
-      plat::DispatchMessage(&msg);
-    } else {
-      plat::Sleep(1);
-    }
-  }
-  return done();
+  return q7test::WaitUntil(
+      [&] {
+        plat::MSG msg{};
+        while (!done() && plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
+          if (msg.message == plat::WM_QUIT) seen.push_back(plat::WM_QUIT);
+          plat::DispatchMessage(&msg);
+        }
+        return done();
+      },
+      q7test::GENEROUS_WAIT_MS, 1);
 }
 
 TEST(MainWindowGuiTest, EscapeAndCloseBecomeWindowMessages) {

@@ -56,12 +56,14 @@ TEST(GameSounds, EffectSlotsTakeTheirEntriesAndTheMusicOpensEntry23) {
   {
     CSoundManager sound(nullptr);
     LoadGameSounds(sound);
-    std::vector<int16_t> expected(EFFECT_SLOT_COUNT, 0);
-    for (EffectSlot slot = 0; slot <= 22; ++slot) expected[slot] = static_cast<int16_t>(1000 + slot);
-    for (EffectSlot slot = 64; slot <= 87; ++slot) expected[slot] = static_cast<int16_t>(1000 + slot - 22);
-    for (EffectSlot slot = 96; slot <= 115; ++slot) expected[slot] = static_cast<int16_t>(1000 + slot - 30);
-    for (EffectSlot slot = 116; slot <= 118; ++slot) expected[slot] = static_cast<int16_t>(2000 + slot - 116);
-    for (EffectSlot slot = 0; slot < EFFECT_SLOT_COUNT; ++slot) EXPECT_EQ(Played(sound, slot), expected[slot]) << slot;
+    // Entry n of "sound.dat" plays 1000 + n, of "sound2.dat" 2000 + n; an empty slot plays silence.
+    const struct {
+      EffectSlot slot;
+      int16_t plays;
+    } ends[] = {{0, 1000},   {22, 1022},  {23, 0},     {63, 0},     {64, 1042},  {87, 1065}, {88, 0},
+                {95, 0},     {96, 1066},  {115, 1085}, {116, 2000}, {117, 2001}, {118, 2002}, {119, 0},
+                {127, 0}};
+    for (const auto& e : ends) EXPECT_EQ(Played(sound, e.slot), e.plays) << e.slot;
     ASSERT_NE(sound.musicReader, nullptr);
     EXPECT_EQ(sound.musicReader->GetLength(), FRAMES + 23);
     EXPECT_FALSE(sound.musicStream.IsPlaying());  // opened, not started

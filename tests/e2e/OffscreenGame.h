@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/clock/Clock.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 namespace q7test {
 
@@ -34,22 +34,14 @@ class OffscreenGame {
   }
   // The exit code once the program has ended within the wait, else -1.
   int ExitCode(uint32_t waitMs) {
-    const uint32_t start = plat::TimeGetTime();
-    do {
-      const std::string rc = ReadFile(folder_ + "/rc.txt");
-      if (!rc.empty()) return std::stoi(rc);
-      plat::Sleep(50);
-    } while (plat::TimeGetTime() - start < waitMs);
-    return -1;
+    std::string rc;
+    WaitUntil([&] { return !(rc = ReadFile(folder_ + "/rc.txt")).empty(); }, waitMs, 50);
+    return rc.empty() ? -1 : std::stoi(rc);
   }
   // True once the log holds the line (CP932) within the wait.
   bool WaitLog(const std::string& line, uint32_t waitMs) {
-    const uint32_t start = plat::TimeGetTime();
-    do {
-      if (ReadFile(folder_ + "/KST2.LOG").find(line + "\r\n") != std::string::npos) return true;
-      plat::Sleep(50);
-    } while (plat::TimeGetTime() - start < waitMs);
-    return false;
+    return WaitUntil([&] { return ReadFile(folder_ + "/KST2.LOG").find(line + "\r\n") != std::string::npos; },
+                     waitMs, 50);
   }
 
  private:

@@ -91,6 +91,19 @@ void XPlayer::Press(const std::string& key) {
     " sleep 0.1 keyup " + key + " sleep 0.05");
 }
 
+bool XPlayer::PressUntil(const std::string& key, const std::function<bool()>& done, uint32_t retryMs,
+                         uint32_t waitMs) {
+  for (uint32_t waited = 0; waited < waitMs; waited += retryMs) {
+    Press(key);
+    if (WaitUntil(done, retryMs, POLL_MS)) return true;
+  }
+  return false;
+}
+
+bool XPlayer::WaitPictureChange(const std::vector<uint32_t>& from, uint32_t waitMs) {
+  return WaitUntil([&] { return Screenshot().argb != from; }, waitMs, POLL_MS);
+}
+
 plat::gfx::DecodedImage XPlayer::Screenshot() {
   const std::string file = folder_.File("shot.png");
   X("import -window " + window_ + " png:'" + file + "'");
@@ -101,14 +114,15 @@ plat::gfx::DecodedImage XPlayer::Screenshot() {
 }
 
 bool XPlayer::WaitLog(const std::string& line, int count, uint32_t waitMs) {
-  for (uint32_t waited = 0;; waited += POLL_MS) {
-    const std::string log = Log();
-    int found = 0;
-    for (size_t at = log.find(line + "\r\n"); at != std::string::npos; at = log.find(line + "\r\n", at + 1)) ++found;
-    if (found >= count) return true;
-    if (waited >= waitMs) return false;
-    plat::Sleep(POLL_MS);
-  }
+  return WaitUntil(
+      [&] {
+        const std::string log = Log();
+        int found = 0;
+        for (size_t at = log.find(line + "\r\n"); at != std::string::npos; at = log.find(line + "\r\n", at + 1))
+          ++found;
+        return found >= count;
+      },
+      waitMs, POLL_MS);
 }
 
 int XPlayer::ExitCode(uint32_t waitMs) {

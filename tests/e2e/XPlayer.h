@@ -3,11 +3,14 @@
 // start-up dialog is answered with the pointer, keys are real key events to the focused game
 // window, and what the window shows is read back from screenshots.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/Image.h"
 #include "tests/e2e/SampleGameFolder.h"
+#include "tests/support/Wait.h"
 
 namespace q7test {
 
@@ -27,8 +30,14 @@ class XPlayer {
   // Presses and releases a key (an xdotool key name) in the game window, held long enough for a
   // frame to see it.
   void Press(const std::string& key);
+  // Presses the key until the condition holds, looking for it for retryMs after each press: a
+  // press that the game did not take (its screen not yet taking decisions, or no frame in the
+  // press on a busy machine) is made again. False when it has not held within waitMs.
+  bool PressUntil(const std::string& key, const std::function<bool()>& done, uint32_t retryMs, uint32_t waitMs);
   // The game window's picture.
   plat::gfx::DecodedImage Screenshot();
+  // Waits until the window shows a picture other than the one given; false after the wait.
+  bool WaitPictureChange(const std::vector<uint32_t>& from, uint32_t waitMs);
   // True once the log holds the line (CP932) at least count times within the wait.
   bool WaitLog(const std::string& line, int count, uint32_t waitMs);
   // The exit code once the game has ended within the wait, else -1.

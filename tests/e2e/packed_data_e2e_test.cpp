@@ -1,6 +1,6 @@
 // The sample data set packed into "pak.da1", in a game folder whose name holds a backslash: with no
 // loose picture, rectangle list, mesh, character or stage file left, the title and the attract
-// demo's first stage load and play from the archive.
+// demo's first stage load and play from the archive to the demo's end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/CPackFile.h"
+#include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
 #include "tests/e2e/OffscreenGame.h"
 #include "tests/support/TempDir.h"
@@ -65,8 +66,16 @@ TEST(PackedDataE2e, TitleAndFirstStagePlayFromThePackArchive) {
   ASSERT_TRUE(game.WaitLog("テクスチャオブジェクト29の作成に成功しました", 30000)) << errors();
   ASSERT_TRUE(game.WaitLog("XFileオブジェクト 3 の作成に成功しました", 40000)) << errors();
   ASSERT_TRUE(game.WaitLog("テクスチャオブジェクト7の作成に成功しました", 20000)) << errors();
-  plat::Sleep(6000);  // the player enters, the first waves come and fire
+  // The demo plays its whole replay, then the title comes back and makes its pictures again.
+  const auto titleShown = [&] {
+    const std::string log = ReadFile((folder / "KST2.LOG").string()), line = "テクスチャオブジェクト29の作成に成功しました\r\n";
+    const size_t first = log.find(line);
+    return first != std::string::npos && log.find(line, first + line.size()) != std::string::npos;
+  };
+  const uint32_t start = plat::TimeGetTime();
+  while (!titleShown() && game.ExitCode(0) == -1 && plat::TimeGetTime() - start < 300000) plat::Sleep(50);
   EXPECT_EQ(game.ExitCode(0), -1) << "the game ended during the demo: " << errors();
+  EXPECT_TRUE(titleShown()) << "the demo did not end within five minutes: " << errors();
   game.Signal("TERM");
   EXPECT_EQ(game.ExitCode(20000), 0) << errors();
   const std::string log = ReadFile((folder / "KST2.LOG").string());

@@ -20,6 +20,7 @@
 #include "stage/data/CCharacterData.h"
 #include "stage/data/CStageData.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 #include "tools/lib/CharAsmOpcodes.h"
 
 namespace {
@@ -490,14 +491,14 @@ TEST(SamplePlayTest, AttractDemoPlaysTheFirstStageWithoutADataError) {
   const auto logHas = [&](const char* line) { return q7test::ReadFile(folder.File("KST2.LOG")).find(line) != std::string::npos; };
   // X-file slot 3 is loaded by the stage lists only.
   const char* stageLoaded = "XFileオブジェクト 3 の作成に成功しました";
-  for (int i = 0; i < 1200 && !logHas(stageLoaded) && q7test::ReadFile(folder.File("rc.txt")).empty(); ++i)
-    plat::Sleep(50);
+  q7test::WaitUntil([&] { return logHas(stageLoaded) || !q7test::ReadFile(folder.File("rc.txt")).empty(); },
+                    2 * q7test::GENEROUS_WAIT_MS, 50);
   ASSERT_TRUE(logHas(stageLoaded)) << q7test::ReadFile(folder.File("stderr.txt"));
   plat::Sleep(8000);  // the player enters, the first waves come and fire
   EXPECT_TRUE(q7test::ReadFile(folder.File("rc.txt")).empty()) << "the game ended during the demo";
   ASSERT_EQ(std::system(("kill -TERM $(cat '" + folder.File("pid.txt") + "')").c_str()), 0);
   std::string rc;
-  for (int i = 0; i < 400 && rc.empty(); ++i, plat::Sleep(50)) rc = q7test::ReadFile(folder.File("rc.txt"));
+  q7test::WaitUntil([&] { return !(rc = q7test::ReadFile(folder.File("rc.txt"))).empty(); }, q7test::GENEROUS_WAIT_MS, 50);
   EXPECT_EQ(rc, "0\n");
   EXPECT_FALSE(logHas("ゲームデータの範囲外を参照しました"));
   const std::string errors = q7test::ReadFile(folder.File("stderr.txt"));

@@ -15,6 +15,7 @@
 #include "tests/scenes/SceneDataSet.h"
 #include "tests/support/Shell.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
+std::vector<std::string> LogLines(const std::string& path);
+
 // An X server of the test's own, so that no other test's windows or keys get in the way.
 class PrivateDisplay {
  public:
@@ -36,11 +39,11 @@ class PrivateDisplay {
     // Xvfb picks a free display number itself and writes it to the file.
     std::string file = Shell("mktemp");
     pid_ = Shell("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + file + "' >/dev/null 2>&1 & echo $!");
-    for (int i = 0; i < 200 && display_.empty(); ++i) {
-      std::string number = Slurp(file);
+    q7test::WaitUntil([&] {
+      const std::string number = Slurp(file);
       if (!number.empty() && number.back() == '\n') display_ = ":" + number.substr(0, number.size() - 1);
-      else plat::Sleep(25);
-    }
+      return !display_.empty();
+    }, q7test::GENEROUS_WAIT_MS, 25);
     Shell("rm -f '" + file + "'");
     if (display_.empty()) {
       Shell("kill " + pid_);
@@ -73,14 +76,26 @@ class GameRun {
     if (ExitCode(0) < 0) Shell("kill $(cat '" + folder_ + "/pid.txt') 2>/dev/null");
   }
 
-  // The id of the visible window with this UTF-8 title, waiting up to ten seconds; "" when none.
+  // The id of the visible window with this UTF-8 title, within a generous wait; "" when none.
   std::string WaitWindow(const std::string& title) {
-    for (int i = 0; i < 200; ++i) {
-      std::string id = FindWindow(title);
-      if (!id.empty()) return id;
-      plat::Sleep(50);
-    }
-    return "";
+    std::string id;
+    q7test::WaitUntil([&] { return !(id = FindWindow(title)).empty(); }, q7test::GENEROUS_WAIT_MS, 50);
+    return id;
+  }
+  // True once the log holds the line (CP932 text given in UTF-8 source), within a generous wait.
+  bool WaitLogLine(const std::string& line) {
+    return q7test::WaitUntil([&] {
+      const std::vector<std::string> log = LogLines(folder_ + "/KST2.LOG");
+      return std::find(log.begin(), log.end(), line) != log.end();
+    }, q7test::GENEROUS_WAIT_MS, 50);
+  }
+  // Presses the key in the window until the program has ended: a key sent before the main loop
+  // reads its window's events is sent again.
+  bool KeyUntilExit(const std::string& id, const std::string& key) {
+    return q7test::WaitUntil([&] {
+      Key(id, key);
+      return ExitCode(2000) >= 0;
+    }, q7test::GENEROUS_WAIT_MS, 0);
   }
   bool WindowExists(const std::string& title) { return !FindWindow(title).empty(); }
   // SDL titles are UTF8_STRING properties, which xdotool's name search does not read: list the
@@ -112,13 +127,9 @@ class GameRun {
   void Terminate() { Shell("kill -TERM $(cat '" + folder_ + "/pid.txt')"); }
   // The exit code once the program has ended within the wait, else -1.
   int ExitCode(uint32_t waitMs) {
-    uint32_t start = plat::TimeGetTime();
-    do {
-      std::string rc = Slurp(folder_ + "/rc.txt");
-      if (!rc.empty()) return std::stoi(rc);
-      plat::Sleep(50);
-    } while (plat::TimeGetTime() - start < waitMs);
-    return -1;
+    std::string rc;
+    q7test::WaitUntil([&] { return !(rc = Slurp(folder_ + "/rc.txt")).empty(); }, waitMs, 50);
+    return rc.empty() ? -1 : std::stoi(rc);
   }
 
  private:
@@ -171,9 +182,10 @@ TEST(StartupE2eTest, WindowedRunEndsOnEscape) {
   EXPECT_NE(geometry.find("HEIGHT=480"), std::string::npos) << geometry;
   EXPECT_FALSE(game.WindowExists(dialogTitle));
 
-  plat::Sleep(500);
-  game.Key(window, "Escape");
-  EXPECT_EQ(game.ExitCode(20000), 0) << Slurp(folder.File("stderr.txt"));
+  // The main loop runs once the sounds are loaded.
+  ASSERT_TRUE(game.WaitLogLine("サウンドロード終了"));
+  ASSERT_TRUE(game.KeyUntilExit(window, "Escape"));
+  EXPECT_EQ(game.ExitCode(0), 0) << Slurp(folder.File("stderr.txt"));
 
   std::vector<std::string> log = LogLines(folder.File("KST2.LOG"));
   ASSERT_GE(log.size(), 3u);
@@ -194,7 +206,7 @@ TEST(StartupE2eTest, CancelEndsWithoutWindow) {
   std::string dialog = game.WaitWindow(dialogTitle);
   ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
   game.Click(dialog, 68, 155, 47, 16);  // "キャンセル"
-  EXPECT_EQ(game.ExitCode(20000), 0) << Slurp(folder.File("stderr.txt"));
+  EXPECT_EQ(game.ExitCode(q7test::GENEROUS_WAIT_MS), 0) << Slurp(folder.File("stderr.txt"));
   EXPECT_EQ(LogLines(folder.File("KST2.LOG")),
             (std::vector<std::string>{"[LOGFILE INIT]", "起動します", "KESTRIVO2を終了します。また、あそんでね。"}));
 }
@@ -211,9 +223,9 @@ TEST(StartupE2eTest, EnterTakesThePresetsAndEscapeEndsFullScreen) {
 
   std::string window = game.WaitWindow(gameTitle);
   ASSERT_FALSE(window.empty()) << Slurp(folder.File("stderr.txt"));
-  plat::Sleep(500);
-  game.Key(window, "Escape");
-  EXPECT_EQ(game.ExitCode(20000), 0) << Slurp(folder.File("stderr.txt"));
+  ASSERT_TRUE(game.WaitLogLine("サウンドロード終了"));
+  ASSERT_TRUE(game.KeyUntilExit(window, "Escape"));
+  EXPECT_EQ(game.ExitCode(0), 0) << Slurp(folder.File("stderr.txt"));
   std::vector<std::string> log = LogLines(folder.File("KST2.LOG"));
   // Without a window manager the screen does not change size; the device reports the mode.
   EXPECT_TRUE(InOrder(log, {"起動します", "フルスクリーンで起動します", "Direct3Dクラスの初期化に成功しました",
@@ -232,9 +244,10 @@ TEST(StartupE2eTest, QuitMessageEndsTheLoop) {
   game.Click(dialog, 10, 35, 8, 8);      // "ウィンドウ"
   game.Click(dialog, 141, 155, 46, 16);  // "実行"
   ASSERT_FALSE(game.WaitWindow(gameTitle).empty()) << Slurp(folder.File("stderr.txt"));
-  plat::Sleep(500);
+  // SDL turns the signal into its quit event once the main loop runs.
+  ASSERT_TRUE(game.WaitLogLine("サウンドロード終了"));
   game.Terminate();
-  EXPECT_EQ(game.ExitCode(20000), 0) << Slurp(folder.File("stderr.txt"));
+  EXPECT_EQ(game.ExitCode(q7test::GENEROUS_WAIT_MS), 0) << Slurp(folder.File("stderr.txt"));
   std::vector<std::string> log = LogLines(folder.File("KST2.LOG"));
   // The window still stood when the loop ended, so the shutdown destroys it.
   EXPECT_TRUE(InOrder(log, {"サウンドロード終了", "DestroyWindowに成功しました。",
@@ -245,14 +258,9 @@ TEST(StartupE2eTest, WithoutDialogTheGameStartsWithThePresets) {
   // No X display: the dialog cannot be shown; the game window is made off screen.
   q7test::ScopedTempDir folder;
   GameRun game("env -u DISPLAY SDL_VIDEODRIVER=offscreen ", folder.path());
-  std::string wanted = "サウンドロード終了";
-  for (int i = 0; i < 200; ++i) {
-    std::vector<std::string> log = LogLines(folder.File("KST2.LOG"));
-    if (std::find(log.begin(), log.end(), wanted) != log.end()) break;
-    plat::Sleep(50);
-  }
+  ASSERT_TRUE(game.WaitLogLine("サウンドロード終了"));
   game.Terminate();
-  EXPECT_EQ(game.ExitCode(20000), 0) << Slurp(folder.File("stderr.txt"));
+  EXPECT_EQ(game.ExitCode(q7test::GENEROUS_WAIT_MS), 0) << Slurp(folder.File("stderr.txt"));
   std::vector<std::string> log = LogLines(folder.File("KST2.LOG"));
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[2], "起動メニューを表示できませんでした。既定の設定で起動します");

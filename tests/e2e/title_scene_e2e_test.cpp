@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
 #include "tests/e2e/OffscreenGame.h"
 #include "tests/scenes/SceneDataSet.h"
@@ -31,17 +32,18 @@ TEST(TitleSceneE2e, TitleIsBuiltAndItsDemoLoadsWithoutAFatalError) {
   q7test::OffscreenGame game(folder.path());
 
   // The title's pictures are loaded by the data-load thread.
-  ASSERT_TRUE(game.WaitLog("テクスチャオブジェクト29のゲットに失敗しました", 20000))
+  ASSERT_TRUE(game.WaitLog("テクスチャオブジェクト29のゲットに失敗しました", q7test::GENEROUS_WAIT_MS))
       << ReadFile(folder.File("stderr.txt"));
   // Only a built and running title asks for the demo (after its 420 idle frames); the demo's
   // familiar sheet is the first texture of its list.
-  ASSERT_TRUE(game.WaitLog("テクスチャオブジェクト3のゲットに失敗しました", 30000))
+  ASSERT_TRUE(game.WaitLog("テクスチャオブジェクト3のゲットに失敗しました", q7test::GENEROUS_WAIT_MS))
       << ReadFile(folder.File("stderr.txt"));
-  ASSERT_TRUE(game.WaitLog("テクスチャオブジェクト7のゲットに失敗しました", 20000));  // the demo list's last texture
+  // The demo list's last texture.
+  ASSERT_TRUE(game.WaitLog("テクスチャオブジェクト7のゲットに失敗しました", q7test::GENEROUS_WAIT_MS));
   plat::Sleep(1000);
   EXPECT_EQ(game.ExitCode(0), -1) << "the game is still running";
   game.Signal("TERM");
-  EXPECT_EQ(game.ExitCode(20000), 0) << ReadFile(folder.File("stderr.txt"));
+  EXPECT_EQ(game.ExitCode(q7test::GENEROUS_WAIT_MS), 0) << ReadFile(folder.File("stderr.txt"));
   // The only boxes are the sound archives' (the folder has none); no load failed.
   const std::string soundBox = "MessageBox [error] " + plat::Cp932ToUtf8("必須ファイルが存在しません");
   const std::string errors = ReadFile(folder.File("stderr.txt"));

@@ -51,7 +51,7 @@ TEST_F(CGraphicTest, SwitchesComeFromTheEnvSection) {
   CGraphic g;
   for (const Case& c : cases) EXPECT_EQ(g.*c.member, 0);
   EXPECT_EQ(g.renderModeCache, 4);
-  EXPECT_EQ(g.colorOpCache, 0);
+  EXPECT_EQ(g.colorOpCache, NO_COLOR_OP);
   EXPECT_EQ(g.fogColor, 0x80FFFFFFu);
   EXPECT_EQ(g.litFogEnd, 512.0f);
   EXPECT_EQ(g.immediateSupported, 1);
@@ -321,7 +321,8 @@ TEST_F(RenderModeTest, TwoDimensionalModeSendsItsStatesInOrder) {
                                       "SetTextureStageState(0,2,2)", "SetTextureStageState(0,3,0)",
                                       "SetRenderState(22,1)", "SetRenderState(137,0)", "SetRenderState(28,0)",
                                       "SetRenderState(7,0)", "SetRenderState(14,0)", "SetSamplerState(0,1,3)",
-                                      "SetSamplerState(0,2,3)", "SetRenderState(9,1)"}));
+                                      "SetSamplerState(0,2,3)", "SetRenderState(9,1)",
+                                      "SetTextureStageState(0,1,2)"}));
   recorder->ClearCalls();
   graphic->SetRenderMode(RENDER_2D, COLOROP_TEXTURE);
   graphic->SetRenderMode(7, COLOROP_TEXTURE);
@@ -454,28 +455,42 @@ TEST_F(RecoverTest, LostForSeveralFramesThenReset) {
 }
 
 TEST_F(RecoverTest, ResetSendsTheCreationStatesAgainAndTheNextDrawItsWholeMode) {
-  graphic->SetRenderMode(RENDER_2D, COLOROP_MODULATE2X);
-  recorder->ClearCalls();
-  recorder->Sequence("TestCooperativeLevel", {plat::D3DERR_DEVICENOTRESET});
-  ASSERT_TRUE(Lost(plat::D3DERR_DEVICELOST));
-  std::vector<std::string> calls = recorder->Calls();
-  const auto reset = std::find(calls.begin(), calls.end(), "Reset(640,480,22,1,2147483648)");
-  ASSERT_NE(reset, calls.end());
-  std::vector<std::string> states;
-  for (auto it = reset; it != calls.end(); ++it)
-    if (it->rfind("Set", 0) == 0 || it->rfind("LightEnable", 0) == 0) states.push_back(*it);
-  EXPECT_EQ(states, (std::vector<std::string>{
-                        "SetRenderState(26,0)", "SetRenderState(14,1)", "SetRenderState(7,1)",
-                        "SetLight(0,3,1,0.8,0.8,1,1000,0.706912,-0.0234854,0.706912)", "LightEnable(0,1)",
-                        "SetRenderState(137,1)", "SetRenderState(139,3158064)"}));
+  const struct {
+    int colorOp;
+    const char* sent;
+  } cases[] = {{COLOROP_MODULATE2X, "SetTextureStageState(0,1,5)"}, {COLOROP_TEXTURE, "SetTextureStageState(0,1,2)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colorOp);
+    graphic->SetRenderMode(RENDER_2D, c.colorOp);
+    recorder->ClearCalls();
+    recorder->Sequence("TestCooperativeLevel", {plat::D3DERR_DEVICENOTRESET});
+    ASSERT_TRUE(Lost(plat::D3DERR_DEVICELOST));
+    std::vector<std::string> calls = recorder->Calls();
+    const auto reset = std::find(calls.begin(), calls.end(), "Reset(640,480,22,1,2147483648)");
+    ASSERT_NE(reset, calls.end());
+    std::vector<std::string> states;
+    for (auto it = reset; it != calls.end(); ++it)
+      if (it->rfind("Set", 0) == 0 || it->rfind("LightEnable", 0) == 0) states.push_back(*it);
+    EXPECT_EQ(states, (std::vector<std::string>{
+                          "SetRenderState(26,0)", "SetRenderState(14,1)", "SetRenderState(7,1)",
+                          "SetLight(0,3,1,0.8,0.8,1,1000,0.706912,-0.0234854,0.706912)", "LightEnable(0,1)",
+                          "SetRenderState(137,1)", "SetRenderState(139,3158064)"}));
 
-  // The same request as before the reset sends the mode's states and the colour operation again.
-  recorder->ClearCalls();
-  graphic->SetRenderMode(RENDER_2D, COLOROP_MODULATE2X);
-  calls = recorder->Calls();
-  EXPECT_THAT(calls, IsSupersetOf({"SetTextureStageState(0,4,4)", "SetRenderState(137,0)", "SetRenderState(7,0)"}));
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back(), "SetTextureStageState(0,1,5)");
+    // The same request as before the reset sends the mode's states and the colour operation again:
+    // the reset device's stage 0 modulates.
+    recorder->ClearCalls();
+    graphic->SetRenderMode(RENDER_2D, c.colorOp);
+    calls = recorder->Calls();
+    EXPECT_THAT(calls, IsSupersetOf({"SetTextureStageState(0,4,4)", "SetRenderState(137,0)", "SetRenderState(7,0)"}));
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), c.sent);
+    // Outside the modes, only the colour operation is ever sent: after a reset too.
+    recorder->Sequence("TestCooperativeLevel", {plat::D3DERR_DEVICENOTRESET});
+    ASSERT_TRUE(Lost(plat::D3DERR_DEVICELOST));
+    recorder->ClearCalls();
+    graphic->SetRenderMode(7, c.colorOp);
+    EXPECT_THAT(recorder->Calls(), ElementsAre(c.sent));
+  }
 }
 
 TEST_F(RecoverTest, WithoutABackBufferNothingIsCapturedAndNoTargetIsMade) {

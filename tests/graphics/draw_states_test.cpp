@@ -128,15 +128,16 @@ TEST_F(DrawStatesTest, BlendTableOfTheSpriteRoutines) {
 }
 
 TEST_F(DrawStatesTest, CommandsInheritTheStatesTheyDoNotSend) {
-  // Mode 0 after mode 6 keeps the linear filters; mode 11 sends nothing and still draws.
+  // Mode 0 after mode 6 keeps the linear filters; mode 11 sends nothing and still draws. The
+  // first draw of a new device also sends its colour operation after the mode's states.
   cache->AddSprite(Item(6), DRAW_SPRITE);
   cache->AddSprite(Item(0), DRAW_SPRITE);
   cache->AddSprite(Item(11), DRAW_SPRITE);
   cache->Flush(1);
   EXPECT_THAT(StatesAndDraws(recorder->Calls()),
               ElementsAre("SetTextureStageState(0,1,2)", RS(22, 1), RS(137, 0), RS(28, 0), RS(7, 0), RS(14, 0), SS(1, 3),
-                          SS(2, 3), RS(9, 1), RS(27, 1), RS(20, 6), RS(19, 5), SS(5, 2), SS(6, 2),
-                          "DrawPrimitiveUP(5,2,28)", RS(20, 1), RS(19, 2), "DrawPrimitiveUP(5,2,28)",
+                          SS(2, 3), RS(9, 1), "SetTextureStageState(0,1,2)", RS(27, 1), RS(20, 6), RS(19, 5),
+                          SS(5, 2), SS(6, 2), "DrawPrimitiveUP(5,2,28)", RS(20, 1), RS(19, 2), "DrawPrimitiveUP(5,2,28)",
                           "DrawPrimitiveUP(5,2,28)"));
 }
 

@@ -207,4 +207,34 @@ TEST_F(ModelFormsTest, DamagedBinaryAndCompressedFilesAreRefused) {
   }
 }
 
+// A small compressed file may not stand for a huge mesh: past 8 MB inflated, or past two million
+// numbers, it is refused with the load box, though the mesh in it is sound.
+TEST_F(ModelFormsTest, CompressedFilesStandingForHugeMeshesAreRefused) {
+  const std::string quad = EncodeXFileText(XQuad(1.0f, XColour(1, 1, 1)));
+  const std::string body = quad.substr(16);
+  const auto zipped = [&](const std::string& padding) {
+    return CompressXFile("xof 0302tzip0032", body + "Padding {" + padding + "}\n");
+  };
+  CXFile small(&graphic);
+  ASSERT_EQ(Load(zipped(std::string(1000, ' ')), small), plat::S_OK);  // unused objects are skipped
+
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"9 MB of blanks", zipped(std::string(9u << 20, ' '))},
+      {"two million and one numbers", zipped([] {
+         std::string ones;
+         for (int i = 0; i < (1 << 21) + 1; ++i) ones += "1,";
+         return ones;
+       }())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_LT(c.bytes.size(), 200000u);
+    CXFile mesh(&graphic);
+    EXPECT_TRUE(plat::FAILED(Load(c.bytes, mesh)));
+  }
+}
+
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "graphics/CMovieTexture.h"
-#include "platform/clock/Clock.h"
 #include "tests/support/MovieFiles.h"
+#include "tests/support/Wait.h"
 
 namespace movietest {
 
@@ -22,13 +22,8 @@ inline std::string TwoColours(const std::string& first, const std::string& secon
 
 // Polls until the condition holds; false when it has not after a generous bound (a hang guard,
 // not a timing check).
-inline bool WaitFor(const std::function<bool()>& condition, int seconds = 20) {
-  const uint32_t start = plat::TimeGetTime();
-  while (!condition()) {
-    if (plat::TimeGetTime() - start > static_cast<uint32_t>(seconds) * 1000u) return false;
-    plat::Sleep(2);
-  }
-  return true;
+inline bool WaitFor(const std::function<bool()>& condition) {
+  return q7test::WaitUntil(condition, q7test::GENEROUS_WAIT_MS, 2);
 }
 
 // Whether the graph of the movie texture has stopped by itself.

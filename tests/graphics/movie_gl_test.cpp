@@ -8,6 +8,7 @@
 
 #include "core/Log.h"
 #include "graphics/CMovieTexture.h"
+#include "platform/clock/Clock.h"
 #include "platform/fs/Fs.h"
 #include "platform/gfx/Context.h"
 #include "tests/graphics/GlDrawFixture.h"

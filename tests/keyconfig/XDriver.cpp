@@ -6,6 +6,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/dialog/Dialog.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 namespace q7test {
 
@@ -20,21 +21,20 @@ std::string XDriver::Output(const std::string& command) const {
 bool XDriver::Run(const std::string& command) const { return std::system(command.c_str()) == 0; }
 
 std::string XDriver::WaitForWindow(const std::string& title, int timeoutMs) const {
-  for (int waited = 0; waited <= timeoutMs; waited += 100) {
-    std::istringstream ids(Output("xdotool search --onlyvisible --name '^" + title + "$'"));
-    std::string id;
-    if (ids >> id) return id;
-    SleepMs(100);
-  }
-  return "";
+  std::string id;
+  q7test::WaitUntil(
+      [&] {
+        std::istringstream ids(Output("xdotool search --onlyvisible --name '^" + title + "$'"));
+        return static_cast<bool>(ids >> id);
+      },
+      static_cast<uint32_t>(timeoutMs), 100);
+  return id;
 }
 
 bool XDriver::WaitWindowGone(const std::string& title, int timeoutMs) const {
-  for (int waited = 0; waited <= timeoutMs; waited += 100) {
-    if (Output("xdotool search --onlyvisible --name '^" + title + "$'").empty()) return true;
-    SleepMs(100);
-  }
-  return false;
+  return q7test::WaitUntil(
+      [&] { return Output("xdotool search --onlyvisible --name '^" + title + "$'").empty(); },
+      static_cast<uint32_t>(timeoutMs), 100);
 }
 
 WindowBox XDriver::Geometry(const std::string& window) const {

@@ -8,11 +8,13 @@
 #include "platform/fs/Fs.h"
 #include "tests/keyconfig/XDriver.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 namespace q7test {
 namespace {
 
 const std::string kDialogTitle = reinterpret_cast<const char*>(u8"キー設定");
+constexpr int kWaitMs = static_cast<int>(q7test::GENEROUS_WAIT_MS);
 const std::string kBoxTitle = reinterpret_cast<const char*>(u8"メッセージ");
 
 class KeyConfigProgram : public ::testing::Test {
@@ -36,7 +38,7 @@ class KeyConfigProgram : public ::testing::Test {
   }
   // Closes the message box that is open with its OK button.
   void CloseBox() {
-    const std::string box = x_.WaitForWindow(kBoxTitle, 5000);
+    const std::string box = x_.WaitForWindow(kBoxTitle, kWaitMs);
     ASSERT_FALSE(box.empty()) << "no message box";
     ASSERT_TRUE(x_.CloseMessageBox(box, kBoxTitle));
   }
@@ -45,7 +47,7 @@ class KeyConfigProgram : public ::testing::Test {
     // Still running after a failure: end it through its own close command.
     const std::string dialog = x_.WaitForWindow(kDialogTitle, 0);
     if (!dialog.empty()) x_.HoldKey(dialog, "Escape", 100);
-    WaitExit(5000);
+    WaitExit(kWaitMs);
   }
 
   ScopedTempDir dir_;
@@ -56,10 +58,10 @@ TEST_F(KeyConfigProgram, CapturesAKeyAndSavesItBesideTheGamesOptions) {
   WriteFile(dir_.File("q7env.ini"), "[env]\r\ndifficulty=2\r\n");
   Start(KEYCONFIG_SHIPPED_PATH);
   // Without a pad the tool says so before its dialog shows, and captures keys from item 5.
-  const std::string noPad = x_.WaitForWindow(kBoxTitle, 10000);
+  const std::string noPad = x_.WaitForWindow(kBoxTitle, kWaitMs);
   if (noPad.empty()) GTEST_SKIP() << "a game pad is attached";
   CloseBox();
-  const std::string dialog = x_.WaitForWindow(kDialogTitle, 5000);
+  const std::string dialog = x_.WaitForWindow(kDialogTitle, kWaitMs);
   ASSERT_FALSE(dialog.empty());
 
   x_.HoldKey(dialog, "q", 400);  // DIK 16
@@ -68,7 +70,7 @@ TEST_F(KeyConfigProgram, CapturesAKeyAndSavesItBesideTheGamesOptions) {
   CloseBox();
   EXPECT_FALSE(x_.WaitForWindow(kDialogTitle, 0).empty()) << "the dialog stays open after saving";
   x_.ClickControl(dialog, 65, 195, 50, 14);  // 終了
-  EXPECT_EQ(WaitExit(5000), 0);
+  EXPECT_EQ(WaitExit(kWaitMs), 0);
 
   EXPECT_EQ(ReadFile(dir_.File("q7env.ini")),
             "[env]\r\ndifficulty=2\r\n"
@@ -79,7 +81,7 @@ TEST_F(KeyConfigProgram, CapturesAKeyAndSavesItBesideTheGamesOptions) {
 
 TEST_F(KeyConfigProgram, SwitchesOfTheSystemPageAreSaved) {
   Start(KEYCONFIG_PATH);
-  const std::string dialog = x_.WaitForWindow(kDialogTitle, 10000);
+  const std::string dialog = x_.WaitForWindow(kDialogTitle, kWaitMs);
   ASSERT_FALSE(dialog.empty());
   const WindowBox box = x_.Geometry(dialog);
   x_.Click(box.x + 142, box.y + 18);              // the tab "システム設定"
@@ -89,7 +91,7 @@ TEST_F(KeyConfigProgram, SwitchesOfTheSystemPageAreSaved) {
   x_.ClickControl(dialog, 20, 130, 170, 20);      // ライティングを使用しない
   x_.ClickControl(dialog, 5, 195, 50, 14);        // 設定
   x_.ClickControl(dialog, 65, 195, 50, 14);       // 終了
-  EXPECT_EQ(WaitExit(5000), 0);
+  EXPECT_EQ(WaitExit(kWaitMs), 0);
   const std::string text = ReadFile(dir_.File("q7env.ini"));
   EXPECT_NE(text.find("\r\nfogunuse=0\r\nblurunuse=0\r\nmtexunuse=1\r\ntexditheruse=0\r\nlightunuse=1\r\n"
                       "vsyncwaitunuse=0\r\n"),
@@ -100,12 +102,12 @@ TEST_F(KeyConfigProgram, SwitchesOfTheSystemPageAreSaved) {
 TEST_F(KeyConfigProgram, FailedSaveIsReportedAndEscapeWritesNothing) {
   ASSERT_TRUE(plat::CreateDirectory(dir_.File("q7env.ini")));
   Start(KEYCONFIG_PATH);
-  const std::string dialog = x_.WaitForWindow(kDialogTitle, 10000);
+  const std::string dialog = x_.WaitForWindow(kDialogTitle, kWaitMs);
   ASSERT_FALSE(dialog.empty());
   x_.ClickControl(dialog, 5, 195, 50, 14);  // 設定
   SleepMs(300);
   x_.HoldKey(dialog, "Escape", 100);
-  EXPECT_EQ(WaitExit(5000), 0);
+  EXPECT_EQ(WaitExit(kWaitMs), 0);
   const std::string err = ReadFile(dir_.File("err.log"));
   EXPECT_NE(err.find(reinterpret_cast<const char*>(u8"設定の保存に失敗しました。")), std::string::npos) << err;
   EXPECT_EQ(err.find(reinterpret_cast<const char*>(u8"設定を変更しました。")), std::string::npos) << err;

@@ -19,11 +19,13 @@
 #include "tests/keyconfig/KeyConfigHarness.h"
 #include "tests/keyconfig/XDriver.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 namespace q7test {
 namespace {
 
 const std::string kDialogTitle = reinterpret_cast<const char*>(u8"キー設定");
+constexpr int kWaitMs = static_cast<int>(q7test::GENEROUS_WAIT_MS);
 const std::string kBoxTitle = reinterpret_cast<const char*>(u8"メッセージ");
 
 // Steps run on the capture timer's ticks, after the tool has polled.
@@ -164,11 +166,11 @@ TEST_F(ToolDialog, CaptureTimerStopsWhileEachBoxOfTheSaveIsOpen) {
     plat::SetMessageBoxMode(plat::MessageBoxMode::Show);
     plat::Thread user;
     user.Start([this]() -> uint32_t {
-      const std::string dialog = x_.WaitForWindow(kDialogTitle, 5000);
+      const std::string dialog = x_.WaitForWindow(kDialogTitle, kWaitMs);
       if (dialog.empty()) return 1;
       SleepMs(400);
       x_.ClickControl(dialog, 5, 195, 50, 14);  // 設定
-      const std::string box = x_.WaitForWindow(kBoxTitle, 5000);
+      const std::string box = x_.WaitForWindow(kBoxTitle, kWaitMs);
       if (box.empty()) return 2;
       SleepMs(700);
       if (!x_.CloseMessageBox(box, kBoxTitle)) {
@@ -181,7 +183,7 @@ TEST_F(ToolDialog, CaptureTimerStopsWhileEachBoxOfTheSaveIsOpen) {
     });
     const intptr_t result = Run({});
     user.Join();
-    x_.WaitWindowGone(kDialogTitle, 3000);
+    x_.WaitWindowGone(kDialogTitle, kWaitMs);
     plat::SetMessageBoxMode(plat::MessageBoxMode::Record);
     EXPECT_EQ(user.ExitCode(), 0u);
     EXPECT_EQ(result, 2);

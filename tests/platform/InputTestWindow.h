@@ -7,6 +7,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/window/Window.h"
+#include "tests/support/Wait.h"
 
 namespace q7test {
 
@@ -21,15 +22,12 @@ inline void PumpMessages() {
   while (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessage(&msg);
 }
 
-// Pumps messages until the condition holds or two seconds have passed.
+// Pumps messages until the condition holds, within a generous bound.
 inline bool PumpUntil(const std::function<bool()>& condition) {
-  const uint32_t start = plat::TimeGetTime();
-  while (plat::TimeGetTime() - start < 2000) {
+  return q7test::WaitUntil([&] {
     PumpMessages();
-    if (condition()) return true;
-    plat::Sleep(5);
-  }
-  return false;
+    return condition();
+  });
 }
 
 // Runs xdotool with the arguments; true when it succeeded.

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Log.h"
-#include "core/Priorities.h"
 #include "core/RunGame.h"
 #include "graphics/CDrawCache.h"
-#include "platform/clock/Clock.h"
 #include "platform/msgbox/MessageBox.h"
 #include "tests/support/TempDir.h"
 
@@ -27,45 +25,21 @@ Backends::~Backends() {
   plat::ClearRecordedMessageBoxes();
 }
 
-SceneWorld::SceneWorld() {
-  EXPECT_TRUE(graphic.Create(nullptr, 640, 480, 32, 0, false, 32));
-  EXPECT_TRUE(keyInput.Init(nullptr));
-  ResetGameStatus(status);
-  args.controller = &controller;
-  args.app = &app;
-  args.charData = &charData;
-  args.drawCache = graphic.drawCache.get();
-  args.graphic = &graphic;
-  args.keyInput = &keyInput;
-  args.stageData = &stageData;
-  args.status = &status;
-  args.scoreData = &scoreData;
-  args.sound = &sound;
-  status.scene = static_cast<int16_t>(SceneId::Title);
-  status.character = 2;
-  status.familiar = 1;
-  status.bombs = 4;
-  status.continues = 5;
-  graphic.CreateTextureObject(TEX_RENDTEX);
-  graphic.CreateTextureObject(TEX_LOADING);
-  const int32_t params[1] = {0};
-  sequencer = new CSystemTask(params, &args);
-  controller.AddTask(PRI_SYSTEM, sequencer);
-}
-
-SceneWorld::~SceneWorld() { sequencer->WaitLoadEnd(); }
+SceneWorld::SceneWorld() { EXPECT_TRUE(created) << "no graphics device or input"; }
 
 void SceneWorld::Frame() {
+  // A load started by an earlier frame has ended before this frame runs, so a load lasts the
+  // same number of frames however busy the machine is.
+  if (sequencer->state == &CSystemTask::WaitLoad) sequencer->loadThread.Join();
   RunMovePasses(args, controller, status, 0);
   graphic.drawCache->Clear();
   RunDrawPass(args, controller);
 }
 
 bool SceneWorld::FrameUntilBuilt() {
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < 100; ++i) {
     Frame();
     if (sequencer->state == &CSystemTask::Run) return true;
-    plat::Sleep(1);
   }
   return false;
 }

@@ -1,25 +1,15 @@
 #pragma once
 // The run function's per-run objects around one scene sequencer, on the recording graphics
-// device and the fake input. The game folder is the current directory (a q7test::ScopedTempDir
-// made before the world).
+// device and the fake input, framed as the main loop frames them. The game folder is the current
+// directory (a q7test::ScopedTempDir made before the world).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/CApplication.h"
-#include "core/CTaskController.h"
-#include "core/Ckeyinput.h"
-#include "core/FrameArgs.h"
-#include "graphics/CGraphic.h"
 #include "platform/gfx/Recording.h"
 #include "platform/input/fake/FakeInput.h"
-#include "scenes/CSystemTask.h"
-#include "scenes/GameStatus.h"
-#include "score/CScoreData.h"
-#include "sound/CSoundManager.h"
-#include "stage/data/CCharacterData.h"
-#include "stage/data/CStageData.h"
+#include "tests/scenes/RunObjects.h"
 
 namespace scenetest {
 
@@ -31,32 +21,22 @@ struct Backends {
   std::shared_ptr<plat::FakeInputWorld> input;
 };
 
-class SceneWorld {
- public:
-  // The run function's start values: the title scene, character 2, familiar 1.
-  SceneWorld();
-  // Waits for a running data-load thread: it works on the objects below.
-  ~SceneWorld();
+// Backends first: the run objects are made on them.
+struct WithBackends {
+  Backends backends;
+};
 
-  // One frame as the main loop runs it (move passes, draw pass).
+class SceneWorld : public WithBackends, public RunObjects {
+ public:
+  SceneWorld();
+
+  // One frame as the main loop runs it (move passes, draw pass), once the data-load thread of a
+  // load that an earlier frame started has ended.
   void Frame();
-  // Frames until the sequencer has built its scene (its state is Run); false after ten seconds.
+  // Frames until the sequencer has built its scene (its state is Run); false after 100 frames.
   bool FrameUntilBuilt();
   // The lines of the current directory's log file since the last call.
   std::vector<std::string> TakeLog();
-
-  Backends backends;
-  CApplication app;
-  CGraphic graphic;
-  CTaskController controller;
-  Ckeyinput keyInput;
-  CCharacterData charData;
-  CStageData stageData;
-  GameStatus status;
-  CScoreData scoreData;
-  CSoundManager sound{&graphic};
-  FrameArgs args;
-  CSystemTask* sequencer = nullptr;
 
  private:
   size_t seenLines_ = 0;

@@ -22,10 +22,10 @@ TEST(ScoreFileE2e, MissingFileIsCreatedWithTheDefaultsAtStartUp) {
   ScopedTempDir folder;
   scenedata::WriteTitleScene(folder.path());
   OffscreenGame game(folder.path());
-  ASSERT_TRUE(game.WaitLog("サウンドロード開始", 20000)) << ReadFile(folder.File("stderr.txt"));
+  ASSERT_TRUE(game.WaitLog("サウンドロード開始", q7test::GENEROUS_WAIT_MS)) << ReadFile(folder.File("stderr.txt"));
   EXPECT_EQ(ReadFile(folder.File("KST2SC.DAT")), BuildScoreFile(scorefix::DefaultTables()));
   game.Signal("TERM");
-  EXPECT_EQ(game.ExitCode(20000), 0) << ReadFile(folder.File("stderr.txt"));
+  EXPECT_EQ(game.ExitCode(q7test::GENEROUS_WAIT_MS), 0) << ReadFile(folder.File("stderr.txt"));
   EXPECT_EQ(ReadFile(folder.File("KST2SC.DAT")), BuildScoreFile(scorefix::DefaultTables()));
 }
 
@@ -38,7 +38,7 @@ TEST(ScoreFileE2e, FileOfAnotherSizeEndsTheProgramWithMinusOneAndNoMessage) {
     WriteFile(folder.File("KST2SC.DAT"), bytes);
     scenedata::WriteTitleScene(folder.path());
     OffscreenGame game(folder.path());
-    EXPECT_EQ(game.ExitCode(30000), 255);
+    EXPECT_EQ(game.ExitCode(q7test::GENEROUS_WAIT_MS), 255);
     EXPECT_EQ(ReadFile(folder.File("stderr.txt")), "") << "no message box";
     const std::string log = ReadFile(folder.File("KST2.LOG"));
     EXPECT_NE(log.find("起動します"), std::string::npos);

@@ -4,19 +4,22 @@
 #include <filesystem>
 
 #include "core/FrameArgs.h"
+#include "core/RunGame.h"
 #include "platform/audio/Audio.h"
 #include "platform/msgbox/MessageBox.h"
 #include "scenes/GameStatus.h"
 #include "sound/CSoundManager.h"
 #include "sslib2/VorbisDecoder.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 class SampleArchivesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(Q7_GAME_DIR);
+    // The archives in a folder of their own (the current one): the start-up loads log there.
+    for (const char* name : {"sound.dat", "sound2.dat"})
+      std::filesystem::create_symlink(std::filesystem::path(Q7_GAME_DIR) / name, dir.File(name));
     plat::SetHeadlessAudio(22050);
     plat::SetMessageBoxMode(plat::MessageBoxMode::Record);
     plat::ClearRecordedMessageBoxes();
@@ -24,17 +27,18 @@ class SampleArchivesTest : public ::testing::Test {
   }
   void TearDown() override {
     plat::SetHeadlessAudio(0);
-    std::filesystem::current_path(previous);
   }
-  std::filesystem::path previous;
+  q7test::ScopedTempDir dir;
 };
 
 TEST_F(SampleArchivesTest, StartUpLoadsAndEveryMusicEntryOpen) {
   CSoundManager sound(nullptr);
-  for (EffectSlot slot = 0; slot <= 22; ++slot) EXPECT_TRUE(sound.LoadEffect("sound.dat", slot, slot)) << slot;
-  for (EffectSlot slot = 64; slot <= 87; ++slot) EXPECT_TRUE(sound.LoadEffect("sound.dat", slot - 22, slot)) << slot;
-  for (EffectSlot slot = 96; slot <= 115; ++slot) EXPECT_TRUE(sound.LoadEffect("sound.dat", slot - 30, slot)) << slot;
-  for (EffectSlot slot = 116; slot <= 118; ++slot) EXPECT_TRUE(sound.LoadEffect("sound2.dat", slot - 116, slot)) << slot;
+  LoadGameSounds(sound);  // every failed load shows a box
+  EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
+  for (EffectSlot slot : {0, 22, 64, 87, 96, 115, 116, 118}) {
+    EXPECT_TRUE(sound.effectBuffers[slot].Play()) << slot;
+    sound.effectBuffers[slot].Stop();
+  }
   for (int32_t entry : {23, 24, 29, 30, 31, 36, 39}) {
     ASSERT_TRUE(sound.OpenStream("sound.dat", entry)) << entry;
     EXPECT_GT(sound.musicReader->GetLength(), 22050u) << entry;

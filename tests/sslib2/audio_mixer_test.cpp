@@ -12,6 +12,7 @@
 #include "platform/thread/Thread.h"
 #include "sslib2/CDirectSound.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -261,13 +262,13 @@ TEST(SoundDevice, DiskDriverOutputHoldsThePlayedSamples) {
     std::memcpy(p, pcm.data(), n);
     buffer->Unlock(p, n, nullptr, 0);
     ASSERT_TRUE(buffer->Play(0, 0, 0));
-    for (int i = 0; i < 200; ++i) {
+    EXPECT_TRUE(q7test::WaitUntil([&] {
       uint32_t status = 0;
       buffer->GetStatus(&status);
-      if ((status & plat::DSBSTATUS_PLAYING) == 0) break;
-      plat::Sleep(10);
-    }
-    plat::Sleep(50);
+      return (status & plat::DSBSTATUS_PLAYING) == 0;
+    }));
+    // The disk driver has written the sound out.
+    EXPECT_TRUE(q7test::WaitUntil([&] { return q7test::ReadFile(output).find(pcm) != std::string::npos; }));
   }
   ::unsetenv("SDL_AUDIODRIVER");
   ::unsetenv("SDL_DISKAUDIOFILE");

@@ -11,6 +11,7 @@
 #include "sslib2/CDirectSound.h"
 #include "sslib2/CWarFileReader.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -214,10 +215,9 @@ TEST_F(StreamTest, RefillThreadKeepsUpWithTheMixer) {
   for (int i = 0; i < 200 && stream.IsPlaying(); ++i) {
     directSound.device->Mix(block.data(), CHUNK_FRAMES / 2);
     for (size_t f = 0; f < block.size(); f += 2) heard.push_back(block[f]);
-    // Real time gives the thread 94 ms per half chunk; let it take each notification.
-    for (int wait = 0; wait < 200 && stream.notifyEvent->IsSet(); ++wait) {
-      plat::Sleep(1);
-    }
+    // Real time gives the thread 94 ms per half chunk; let it take each notification, however
+    // late a busy machine runs it.
+    ASSERT_TRUE(q7test::WaitUntil([&] { return !stream.notifyEvent->IsSet(); }, q7test::GENEROUS_WAIT_MS, 1));
     plat::Sleep(1);
   }
   EXPECT_FALSE(stream.IsPlaying());

@@ -105,6 +105,11 @@ TEST_F(DrawWorld, MovieLoadedTestAndTheMissingMovieObject) {
   movie->loaded = 1;
   c->OpIfMovieLoaded(&world.args, insn);
   EXPECT_EQ(c->state.pc, 100);
+  // A movie that never loads takes the loaded branch, or a script waiting for it would loop forever.
+  movie->loaded = 0;
+  movie->loadFailed = 1;
+  c->OpIfMovieLoaded(&world.args, insn);
+  EXPECT_EQ(c->state.pc, 100);
   plat::ClearRecordedMessageBoxes();
 }
 

@@ -196,13 +196,13 @@ bool ReadWarManifest(const std::string& text, const std::string& baseDir, std::v
       error = where + "expected <index> <codec> <file>";
       return false;
     }
-    WarEntryInput spec;
-    if (fields >> spec.loopStart) {
-      if (!(fields >> spec.loopEnd >> spec.loopCount)) {
+    WarEntryInput entry;
+    if (fields >> entry.loopStart) {
+      if (!(fields >> entry.loopEnd >> entry.loopCount)) {
         error = where + "loop points need <loopStart> <loopEnd> <loopCount>";
         return false;
       }
-      fields >> spec.extraFlags;
+      fields >> entry.extraFlags;
     }
     unsigned long first = 0;
     unsigned long last = 0;
@@ -221,17 +221,17 @@ bool ReadWarManifest(const std::string& text, const std::string& baseDir, std::v
     const std::string path = file.front() == '/' ? file : baseDir + "/" + file;
     std::string errorText;
     if (codec == "pcm" || codec == "acm") {
-      spec.codec = codec == "pcm" ? 0 : 1;
-      if (!ReadWaveFile(path, spec.format, spec.data, errorText)) {
+      entry.codec = codec == "pcm" ? 0 : 1;
+      if (!ReadWaveFile(path, entry.format, entry.data, errorText)) {
         error = where + errorText;
         return false;
       }
-      if (spec.codec == 1) {
-        SetAdpcmByteRate(spec.format);
+      if (entry.codec == 1) {
+        SetAdpcmByteRate(entry.format);
       }
     } else if (codec == "ogg") {
-      spec.codec = 2;
-      if (!plat::ReadWholeFile(path, spec.data)) {
+      entry.codec = 2;
+      if (!plat::ReadWholeFile(path, entry.data)) {
         error = where + "cannot read " + path;
         return false;
       }
@@ -240,7 +240,7 @@ bool ReadWarManifest(const std::string& text, const std::string& baseDir, std::v
       return false;
     }
     for (unsigned long i = first; i <= last; ++i) {
-      if (!byIndex.emplace(static_cast<uint32_t>(i), spec).second) {
+      if (!byIndex.emplace(static_cast<uint32_t>(i), entry).second) {
         error = where + "entry " + std::to_string(i) + " given twice";
         return false;
       }

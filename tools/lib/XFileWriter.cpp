@@ -229,9 +229,11 @@ void PutLe(std::string& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
+}  // namespace
+
 // After the header: the whole file's size, then blocks of at most 32 KB, each a raw deflate stream
 // that takes the body before it (its last 32 KB) as its dictionary.
-std::string Compress(const std::string& header, const std::string& body) {
+std::string CompressXFile(const std::string& header, const std::string& body) {
   std::string out = header;
   PutLe(out, static_cast<uint32_t>(header.size() + body.size()), 4);
   z_stream z{};
@@ -259,8 +261,6 @@ std::string Compress(const std::string& header, const std::string& body) {
   return out;
 }
 
-}  // namespace
-
 std::string EncodeXFile(const XMeshDesc& mesh, XForm form, bool doubles) {
   static const char* const FORMS[] = {"txt ", "bin ", "tzip", "bzip"};
   const std::string header = std::string("xof 0302") + FORMS[static_cast<int>(form)] + (doubles ? "0064" : "0032");
@@ -273,7 +273,7 @@ std::string EncodeXFile(const XMeshDesc& mesh, XForm form, bool doubles) {
     BinarySink sink(body, doubles);
     Encode(sink, mesh);
   }
-  return form == XForm::TextZip || form == XForm::BinaryZip ? Compress(header, body) : header + body;
+  return form == XForm::TextZip || form == XForm::BinaryZip ? CompressXFile(header, body) : header + body;
 }
 
 bool WriteXFile(const std::string& path, const XMeshDesc& mesh, XForm form, bool doubles) {

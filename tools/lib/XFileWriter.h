@@ -33,6 +33,8 @@ enum class XForm { Text, Binary, TextZip, BinaryZip };
 // doubles: 64-bit floats ("0064"; the binary form stores 8 bytes a float), else "0032".
 std::string EncodeXFile(const XMeshDesc& mesh, XForm form, bool doubles);
 bool WriteXFile(const std::string& path, const XMeshDesc& mesh, XForm form, bool doubles);
+// Any body after a "tzip" or "bzip" header in the compressed form.
+std::string CompressXFile(const std::string& header, const std::string& body);
 // The text form with 32-bit floats.
 std::string EncodeXFileText(const XMeshDesc& mesh);
 bool WriteXFileText(const std::string& path, const XMeshDesc& mesh);

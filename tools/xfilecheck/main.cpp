@@ -1,9 +1,9 @@
 // xfilecheck FILE...: loads each X file through the game's mesh loader on a recording device and
 // prints one line per file,
 //   FILE: FORM vertices=N faces=N materials=N textures=NAME,NAME,...
-// or "FILE: failed: REASON"; texture names are the file's CP932 bytes shown as UTF-8. The folder of FILE is its game folder: the mesh and its material
-// textures are found there, loose or in its packs, as the stages find theirs. Exit code 1 when any
-// file fails, 2 for a wrong command line.
+// or "FILE: failed: REASON"; texture names are the file's CP932 bytes shown as UTF-8. The folder
+// of FILE is its game folder: the mesh and its material textures are found there, loose or in its
+// packs, as the stages find theirs. Exit code 1 when any file fails, 2 for a wrong command line.
 #include <cstdio>
 #include <filesystem>
 #include <memory>

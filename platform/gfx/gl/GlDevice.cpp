@@ -322,8 +322,11 @@ void GlDevice::Compose() {
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // Bars beside or above the picture are black; a picture that fills the window covers it all.
+  if (dw != w || dh != h) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
   // Row 0 of the back buffer is the top of the picture.
   gl_.BlitFramebuffer(0, 0, bw, bh, x0, y0 + dh, x0 + dw, y0, GL_COLOR_BUFFER_BIT,

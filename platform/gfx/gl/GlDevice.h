@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gfx/Device.h"
+#include "platform/gfx/GlTesting.h"
 #include "platform/gfx/Resources.h"
 #include "platform/gfx/gl/GlFunctions.h"
 
@@ -41,6 +42,27 @@ struct BatchVertex {
 };
 
 class GlDirect3D;
+
+// One draw call as it reached OpenGL, kept by a capture: the states, target, format, transforms,
+// light and material it was drawn with, and the pretransformed vertices as the batch held them or
+// the transformed draw as the device was given it.
+struct CapturedDraw {
+  DeviceState state{};
+  SurfaceImpl* target = nullptr;
+  SurfaceImpl* depth = nullptr;
+  bool transformed = false;
+  GLenum mode = GL_TRIANGLES;
+  std::vector<BatchVertex> vertices;
+  // Transformed draws.
+  D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
+  uint32_t count = 0, stride = 0, vertexCount = 0, fvf = 0;
+  D3DFORMAT indexFormat = D3DFMT_UNKNOWN;
+  std::vector<uint8_t> bytes, indices;
+  D3DMATRIX world{}, view{}, projection{};
+  D3DLIGHT9 light{};
+  bool lightEnabled = false;
+  D3DMATERIAL9 material{};
+};
 
 class GlDevice : public Device, public ResourceOwner {
  public:
@@ -101,6 +123,11 @@ class GlDevice : public Device, public ResourceOwner {
   uint64_t GlDrawCalls() const { return glDrawCalls_; }
   // Releases the context when the calling thread holds it outside a call.
   void LetGoOfContext();
+  // Benchmarks (GlDeviceCapture.cpp): every draw call from BeginCapture to EndCapture is kept;
+  // Replay sends a capture to OpenGL again and returns the draw calls it made.
+  void BeginCapture();
+  std::shared_ptr<CapturedFrame> EndCapture();
+  uint64_t Replay(const CapturedFrame& frame);
 
  private:
   class GlLock;
@@ -124,13 +151,21 @@ class GlDevice : public Device, public ResourceOwner {
 
   // State and drawing (GlDeviceDraw.cpp).
   void Flush();
+  void DrawVertices(GLenum mode, const BatchVertex* vertices, size_t count);
   void ApplyState(bool transformed);
   void ApplyStage(uint32_t stage);
   void ApplySampler(uint32_t stage, TextureImpl* texture);
   void ApplyTransformed();
+  // Vertices firstVertex to vertexEnd - 1 are the ones the primitives (or their indices) name.
   bool AppendBatch(D3DPRIMITIVETYPE type, uint32_t count, const uint8_t* vertices, uint32_t stride,
-                   const uint16_t* indices16, const uint32_t* indices32);
+                   uint32_t firstVertex, uint32_t vertexEnd, const uint16_t* indices16, const uint32_t* indices32);
   HRESULT DrawTransformed(D3DPRIMITIVETYPE type, uint32_t count, const uint8_t* vertices, uint32_t stride,
+                          uint32_t vertexCount, const void* indices, D3DFORMAT indexFormat);
+  // Capture (GlDeviceCapture.cpp): the inputs of the next draw, taken and put back.
+  CapturedDraw DrawInputs() const;
+  void SetDrawInputs(const CapturedDraw& inputs);
+  void CaptureBatch();
+  void CaptureTransformed(D3DPRIMITIVETYPE type, uint32_t count, const uint8_t* vertices, uint32_t stride,
                           uint32_t vertexCount, const void* indices, D3DFORMAT indexFormat);
   template <class T>
   void ChangeState(T& slot, T value) {
@@ -177,9 +212,11 @@ class GlDevice : public Device, public ResourceOwner {
 
   // The pending batch of pretransformed primitives and the state it is drawn with.
   std::vector<BatchVertex> batch_;
+  std::vector<BatchVertex> converted_;  // the vertices of one draw call, converted
   GLenum batchMode_ = GL_TRIANGLES;
   bool stateApplied_ = false;
   uint64_t glDrawCalls_ = 0;
+  std::shared_ptr<CapturedFrame> capture_;
 };
 
 // Holds the device for one call and makes its context current on the calling thread.

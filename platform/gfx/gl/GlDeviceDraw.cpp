@@ -119,6 +119,26 @@ uint32_t Corner(D3DPRIMITIVETYPE type, uint32_t i, uint32_t k) {
 
 constexpr uint32_t MAX_PRIMITIVES = 1u << 20;
 
+// A pretransformed vertex as OpenGL draws it.
+BatchVertex ConvertVertex(const uint8_t* p, const VertexLayout& l) {
+  BatchVertex out;
+  const float rhw = ReadFloat(p + 12);
+  const float w = rhw != 0.0f && std::isfinite(rhw) ? 1.0f / rhw : 1.0f;
+  // Pixel centres sit on integers here and on halves in OpenGL.
+  out.x = (ReadFloat(p) + 0.5f) * w;
+  out.y = (ReadFloat(p + 4) + 0.5f) * w;
+  out.z = ReadFloat(p + 8) * w;
+  out.w = w;
+  const uint32_t colour = l.diffuse ? ReadU32(p + l.diffuse) : 0xFFFFFFFFu;
+  out.rgba[0] = static_cast<uint8_t>(colour >> 16);
+  out.rgba[1] = static_cast<uint8_t>(colour >> 8);
+  out.rgba[2] = static_cast<uint8_t>(colour);
+  out.rgba[3] = static_cast<uint8_t>(colour >> 24);
+  out.u = l.tex ? ReadFloat(p + l.tex) : 0.0f;
+  out.v = l.tex ? ReadFloat(p + l.tex + 4) : 0.0f;
+  return out;
+}
+
 }  // namespace
 
 HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
@@ -224,19 +244,24 @@ HRESULT GlDevice::SetFVF(uint32_t fvf) {
 
 void GlDevice::Flush() {
   if (batch_.empty()) return;
+  if (capture_) CaptureBatch();
+  DrawVertices(batchMode_, batch_.data(), batch_.size());
+  batch_.clear();
+}
+
+void GlDevice::DrawVertices(GLenum mode, const BatchVertex* vertices, size_t count) {
   const GLsizei stride = sizeof(BatchVertex);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(4, GL_FLOAT, stride, &batch_[0].x);
-  glColorPointer(4, GL_UNSIGNED_BYTE, stride, batch_[0].rgba);
+  glVertexPointer(4, GL_FLOAT, stride, &vertices[0].x);
+  glColorPointer(4, GL_UNSIGNED_BYTE, stride, vertices[0].rgba);
   for (uint32_t s = 0; s < MAX_TEXTURE_STAGES; ++s) {
     gl_.ClientActiveTexture(GL_TEXTURE0 + s);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, stride, &batch_[0].u);
+    glTexCoordPointer(2, GL_FLOAT, stride, &vertices[0].u);
   }
-  glDrawArrays(batchMode_, 0, static_cast<GLsizei>(batch_.size()));
+  glDrawArrays(mode, 0, static_cast<GLsizei>(count));
   ++glDrawCalls_;
-  batch_.clear();
 }
 
 void GlDevice::ApplySampler(uint32_t stage, TextureImpl* t) {
@@ -370,7 +395,8 @@ void GlDevice::ApplyState(bool transformed) {
 }
 
 bool GlDevice::AppendBatch(D3DPRIMITIVETYPE type, uint32_t count, const uint8_t* vertices, uint32_t stride,
-                           const uint16_t* indices16, const uint32_t* indices32) {
+                           uint32_t firstVertex, uint32_t vertexEnd, const uint16_t* indices16,
+                           const uint32_t* indices32) {
   Expansion e;
   if (!Expand(type, count, e)) return false;
   // A bound texture changed in memory since it was uploaded: draw what came before with its old
@@ -386,34 +412,23 @@ bool GlDevice::AppendBatch(D3DPRIMITIVETYPE type, uint32_t count, const uint8_t*
     Flush();
     batchMode_ = e.mode;
   }
+  // Each vertex given is converted once, however many primitives share it.
   const VertexLayout l = LayoutOf(fvf_);
+  converted_.resize(vertexEnd - firstVertex);
+  for (uint32_t i = firstVertex; i < vertexEnd; ++i)
+    converted_[i - firstVertex] = ConvertVertex(vertices + static_cast<size_t>(i) * stride, l);
   const bool flat = state_.rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
   const size_t base = batch_.size();
   batch_.resize(base + static_cast<size_t>(count) * e.perPrimitive);
   BatchVertex* out = batch_.data() + base;
   for (uint32_t i = 0; i < count; ++i) {
-    uint32_t firstColour = 0xFFFFFFFFu;
+    const BatchVertex* first = out;
     for (uint32_t k = 0; k < e.perPrimitive; ++k) {
       uint32_t index = Corner(type, i, k);
       if (indices16) index = indices16[index];
       else if (indices32) index = indices32[index];
-      const uint8_t* p = vertices + static_cast<size_t>(index) * stride;
-      const float rhw = ReadFloat(p + 12);
-      const float w = rhw != 0.0f && std::isfinite(rhw) ? 1.0f / rhw : 1.0f;
-      // Pixel centres sit on integers here and on halves in OpenGL.
-      out->x = (ReadFloat(p) + 0.5f) * w;
-      out->y = (ReadFloat(p + 4) + 0.5f) * w;
-      out->z = ReadFloat(p + 8) * w;
-      out->w = w;
-      uint32_t colour = l.diffuse ? ReadU32(p + l.diffuse) : 0xFFFFFFFFu;
-      if (k == 0) firstColour = colour;
-      else if (flat) colour = firstColour;
-      out->rgba[0] = static_cast<uint8_t>(colour >> 16);
-      out->rgba[1] = static_cast<uint8_t>(colour >> 8);
-      out->rgba[2] = static_cast<uint8_t>(colour);
-      out->rgba[3] = static_cast<uint8_t>(colour >> 24);
-      out->u = l.tex ? ReadFloat(p + l.tex) : 0.0f;
-      out->v = l.tex ? ReadFloat(p + l.tex + 4) : 0.0f;
+      *out = converted_[index - firstVertex];
+      if (flat && k > 0) std::memcpy(out->rgba, first->rgba, sizeof out->rgba);
       ++out;
     }
   }
@@ -426,7 +441,8 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t count, const v
     return D3DERR_INVALIDCALL;
   GlLock lock(*this);
   const auto* v = static_cast<const uint8_t*>(vertices);
-  if (!LayoutOf(fvf_).transformed) return AppendBatch(type, count, v, stride, nullptr, nullptr) ? S_OK : D3DERR_INVALIDCALL;
+  if (!LayoutOf(fvf_).transformed)
+    return AppendBatch(type, count, v, stride, 0, e.vertexCount, nullptr, nullptr) ? S_OK : D3DERR_INVALIDCALL;
   return DrawTransformed(type, count, v, stride, e.vertexCount, nullptr, D3DFMT_UNKNOWN);
 }
 
@@ -439,17 +455,19 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minVert
     return D3DERR_INVALIDCALL;
   // Every index must name one of the vertices given.
   const uint32_t limit = minVertexIndex + numVertices;
+  uint32_t lowest = limit;
   for (uint32_t i = 0; i < e.vertexCount; ++i) {
     const uint32_t index = indexFormat == D3DFMT_INDEX16 ? static_cast<const uint16_t*>(indices)[i]
                                                          : static_cast<const uint32_t*>(indices)[i];
     if (index >= limit) return D3DERR_INVALIDCALL;
+    lowest = std::min(lowest, index);
   }
   GlLock lock(*this);
   const auto* v = static_cast<const uint8_t*>(vertices);
   if (!LayoutOf(fvf_).transformed) {
     const auto* i16 = indexFormat == D3DFMT_INDEX16 ? static_cast<const uint16_t*>(indices) : nullptr;
     const auto* i32 = indexFormat == D3DFMT_INDEX32 ? static_cast<const uint32_t*>(indices) : nullptr;
-    return AppendBatch(type, count, v, stride, i16, i32) ? S_OK : D3DERR_INVALIDCALL;
+    return AppendBatch(type, count, v, stride, lowest, limit, i16, i32) ? S_OK : D3DERR_INVALIDCALL;
   }
   return DrawTransformed(type, count, v, stride, limit, indices, indexFormat);
 }
@@ -459,6 +477,7 @@ HRESULT GlDevice::DrawTransformed(D3DPRIMITIVETYPE type, uint32_t count, const u
   Expansion e{};
   if (!Expand(type, count, e)) return D3DERR_INVALIDCALL;
   Flush();
+  if (capture_) CaptureTransformed(type, count, vertices, stride, vertexCount, indices, indexFormat);
   ApplyState(true);
   stateApplied_ = false;  // the next pretransformed batch sets its own matrices
   const uint32_t* rs = state_.rs;

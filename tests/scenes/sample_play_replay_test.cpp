@@ -1,17 +1,18 @@
 // The whole game on the sample data set, played by the run function's objects with keys from the
 // fake keyboard: a player with lives to spare, firing all the time, clears the six stages in
-// order, sees the ending, enters a name, and the score file on disk holds the play.
+// order, sees the ending, enters a name, and the score file on disk holds the play; every frame of
+// the play is the one its golden file holds.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/clock/Clock.h"
-#include "platform/input/Dik.h"
 #include "platform/msgbox/MessageBox.h"
 #include "screens/CStageClearTask.h"
 #include "tests/e2e/SampleGameFolder.h"
+#include "tests/scenes/ReplayDigest.h"
+#include "tests/scenes/SamplePlays.h"
 #include "tests/scenes/SceneWorld.h"
 
 namespace {
@@ -28,36 +29,27 @@ bool StageClearShown(const SceneWorld& world) {
   return false;
 }
 
-TEST(SamplePlay, SixStagesTheEndingAndTheNameEntryReachTheScoreFile) {
+TEST(SamplePlay, SixStagesTheEndingAndTheNameEntryReachTheScoreFileAndMatchTheGoldenFile) {
   q7test::SampleGameFolder folder;
   SceneWorld world;
   ASSERT_TRUE(world.scoreData.Load("KST2SC.DAT"));
   ASSERT_TRUE(world.graphic.CreateTextureObject(TEX_MOVTEX));
-  world.status.scene = STAGE;
-  world.status.playMode = static_cast<uint8_t>(PlayMode::Normal);
-  world.status.stageIndex = 0;
-  world.status.character = 0;
-  world.status.familiar = 0;
+  sampleplay::StartBot(world.status);
   uint8_t* keys = world.backends.input->keyboard.keys;
 
   // (scene, stage) in the order they came; the stages whose clear tally came up.
   std::vector<std::pair<int16_t, int32_t>> visited;
   std::vector<int32_t> tallies;
   bool tallyShown = false;
-  for (int frame = 0; frame < 80000 && world.status.scene != TITLE; ++frame) {
-    keys[plat::DIK_Z] = (frame / 3) % 2 ? 0x80 : 0;  // taps of the front shot
-    keys[plat::DIK_UP] = (frame / 200) % 4 == 1 ? 0x80 : 0;
-    keys[plat::DIK_DOWN] = (frame / 200) % 4 == 3 ? 0x80 : 0;
-    // Cancel ends the ending; the decide taps spell and end the name.
-    keys[plat::DIK_X] = world.status.scene == ENDING && (frame / 5) % 2 ? 0x80 : 0;
-    if (world.status.scene == STAGE && world.status.lives < 2) world.status.lives = 5;
+  std::vector<std::string> lines;
+  for (int frame = 0; frame < sampleplay::BOT_FRAME_LIMIT && !sampleplay::BotDone(world.status); ++frame) {
+    sampleplay::BotKeys(frame, world.status, keys);
     world.Frame();
     const std::pair<int16_t, int32_t> now{world.status.scene, world.status.stageIndex};
     if (visited.empty() || visited.back() != now) visited.push_back(now);
     if (StageClearShown(world) && !tallyShown) tallies.push_back(world.status.stageIndex);
     tallyShown = StageClearShown(world);
-    // While the next scene loads the sequencer waits for its thread.
-    if (world.sequencer->state != &CSystemTask::Run) plat::Sleep(1);
+    lines.push_back(scenetest::DigestLine(frame, scenetest::Digest(world)));
   }
   for (const plat::RecordedMessageBox& box : plat::RecordedMessageBoxes())
     ADD_FAILURE() << box.caption << ": " << box.text;
@@ -75,6 +67,7 @@ TEST(SamplePlay, SixStagesTheEndingAndTheNameEntryReachTheScoreFile) {
   EXPECT_TRUE(saved.IsUnlocked());
   EXPECT_EQ(saved.GetEntry(0, 0).score, world.status.score);
   EXPECT_EQ(saved.GetEntry(0, 0).character, 0);
+  scenetest::ExpectMatchesGolden("sample_play", lines);
 }
 
 }  // namespace
