@@ -32,6 +32,7 @@ function(q7_library target folder)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC plat Boost::headers Threads::Threads ${ARGN})
     q7_game_flags(${target})
+    q7_check_coverage(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -62,4 +63,13 @@ function(q7_link_game_libraries)
       endforeach()
     endif()
   endforeach()
+endfunction()
+
+# Under the fuzz build, fails the build of a library whose objects carry no fuzzer coverage.
+function(q7_check_coverage target)
+  if(Q7_BUILD_FUZZ)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:${target}> -DNM=${CMAKE_NM} -P ${PROJECT_SOURCE_DIR}/cmake/CheckCoverage.cmake
+      VERBATIM)
+  endif()
 endfunction()

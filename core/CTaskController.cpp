@@ -1,5 +1,7 @@
 #include "core/CTaskController.h"
 
+#include <iterator>
+
 #include "core/CTaskControlBase.h"
 
 CTaskController::CTaskController() = default;
@@ -11,8 +13,10 @@ CTaskController::~CTaskController() {
 
 void CTaskController::AddTask(int32_t priority, CTaskControlBase* task) {
   task->priority = priority;
-  auto it = tasks.begin();
-  while (it != tasks.end() && (*it)->priority <= priority) ++it;
+  // Behind the last task of the same or a lower priority. The list is sorted, so the walk from its
+  // end passes only the tasks above: a spawn in a crowded layer costs no more than one in an empty one.
+  auto it = tasks.end();
+  while (it != tasks.begin() && (*std::prev(it))->priority > priority) --it;
   tasks.insert(it, task);
 }
 

@@ -97,6 +97,21 @@ void ClearDrawCache(CGraphic& graphic) {
   graphic.drawCache->Clear();
 }
 
+void RunFrame(FrameArgs& args, CTaskController& controller, const GameStatus& status, uint8_t oddFrame) {
+  CGraphic& graphic = *args.graphic;
+  RunMovePasses(args, controller, status, oddFrame);
+  RefillDrawCache(args, controller, graphic);
+  graphic.afterImageFlags = status.blurCount > 0 ? 1 : 0;
+  if (!MoviePlaying(graphic)) {
+    if (status.drawhalf && oddFrame)
+      ClearDrawCache(graphic);
+    else
+      graphic.Render();
+  }
+  args.sound->Update(&args);
+  if (const plat::HRESULT presented = graphic.lastPresentResult; presented != 0) graphic.Recover(presented);
+}
+
 void ReadGameOptions(GameStatus& status, const std::string& path) {
   status.bglight = ReadOption("bglight", 0, 4, path);
   status.difficulty = ReadOption("difficulty", 0, 2, path);
@@ -195,17 +210,7 @@ int32_t RunGame(CApplication* app) {
         plat::TranslateMessage(&app->msg);
         plat::DispatchMessage(&app->msg);
       } else if (app->WaitNextFrame()) {
-        RunMovePasses(args, controller, status, app->oddFrame);
-        RefillDrawCache(args, controller, graphic);
-        graphic.afterImageFlags = status.blurCount > 0 ? 1 : 0;
-        if (!MoviePlaying(graphic)) {
-          if (status.drawhalf && app->oddFrame)
-            ClearDrawCache(graphic);
-          else
-            graphic.Render();
-        }
-        sound.Update(&args);
-        if (const plat::HRESULT presented = graphic.lastPresentResult; presented != 0) graphic.Recover(presented);
+        RunFrame(args, controller, status, app->oddFrame);
       }
     } while (!app->quitRequested);
   }

@@ -27,5 +27,8 @@ void RunDrawPass(FrameArgs& args, CTaskController& controller);
 void RefillDrawCache(FrameArgs& args, CTaskController& controller, CGraphic& graphic);
 // Empties the draw cache under the render lock (a frame that skips rendering).
 void ClearDrawCache(CGraphic& graphic);
+// One frame of the main loop: move passes, draw pass, rendering unless a movie is playing, sound,
+// recovery of a lost device.
+void RunFrame(FrameArgs& args, CTaskController& controller, const GameStatus& status, uint8_t oddFrame);
 // The game options of section "env" into the game status, each cut to the top of its range.
 void ReadGameOptions(GameStatus& status, const std::string& path);

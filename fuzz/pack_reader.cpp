@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/CPackFile.h"
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::EnterScratchDirectory("q7fuzz-pack-");

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/support/FuzzSupport.h"
 #include "platform/profile/Profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

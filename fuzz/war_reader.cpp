@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/support/FuzzSupport.h"
 #include "platform/fs/Fs.h"
 #include "sslib2/CWarFileReader.h"
 #include "sslib2/VorbisDecoder.h"

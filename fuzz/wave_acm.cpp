@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/support/FuzzSupport.h"
 #include "sslib2/CAcmWavFileReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/support/FuzzSupport.h"
 #include "platform/fs/Fs.h"
 #include "sslib2/COggFileReader.h"
 #include "sslib2/VorbisDecoder.h"

@@ -3,6 +3,7 @@
 
 #include "core/Log.h"
 #include "graphics/CGraphic.h"
+#include "stage/chars/Angles.h"
 
 namespace {
 
@@ -122,9 +123,10 @@ bool CGraphic::LogDeviceCaps() {
   WriteLogF("正規化した後のテクスチャ座標の整数ビットの最大範囲： %d", static_cast<int>(caps.MaxTextureRepeat));
   WriteLogF("テクスチャアスペクト比最大値： %d", static_cast<int>(caps.MaxTextureAspectRatio));
   WriteLogF("テクスチャステージ ステート最大有効値： %d", static_cast<int>(caps.MaxAnisotropy));
-  // The float values are written as their integer part and in the usual %f form.
-  WriteLogF("W ベース最大深度値： %d", static_cast<int>(caps.MaxVertexW));
-  WriteLogF("W ベース最大深度値： %d", static_cast<int>(caps.MaxVertexW));
+  // The float values are written as their integer part (outside the int range the hardware
+  // conversion's INT32_MIN) and in the usual %f form.
+  WriteLogF("W ベース最大深度値： %d", TruncToInt32(caps.MaxVertexW));
+  WriteLogF("W ベース最大深度値： %d", TruncToInt32(caps.MaxVertexW));
   char pointSize[64];
   std::snprintf(pointSize, sizeof pointSize, "%f", static_cast<double>(caps.MaxPointSize));
   WriteLogF("ポイントプリミティブ最大サイズ： %s", pointSize);

@@ -27,12 +27,15 @@ bool CAcmWavFileReader::Open(CFileHandle&& handle, const uint8_t* storedFormat, 
     return false;
   }
   file = std::move(handle);
+  if (storedFormat == nullptr || formatBytes < sizeof(PCMWAVEFORMAT)) {
+    file.Close();
+    return false;
+  }
   // The whole wave format is read below; its block align and rates divide.
   sourceFormat.assign(std::max<uint32_t>(formatBytes, sizeof(plat::WaveFormatEx)), 0);
   std::memcpy(sourceFormat.data(), storedFormat, formatBytes);
   const plat::WaveFormatEx& source = SourceFormat();
-  if (formatBytes < sizeof(PCMWAVEFORMAT) || source.blockAlign == 0 || source.avgBytesPerSec == 0 ||
-      source.samplesPerSec == 0) {
+  if (source.blockAlign == 0 || source.avgBytesPerSec == 0 || source.samplesPerSec == 0) {
     file.Close();
     return false;
   }

@@ -18,6 +18,7 @@ namespace plat {
 namespace {
 
 constexpr uint16_t WAVE_FORMAT_IEEE_FLOAT = 3;
+constexpr uint64_t MAX_FRAMES_PER_SOURCE_BYTE = 64;
 
 struct SourceFormat {
   WaveFormatEx header{};
@@ -93,6 +94,7 @@ struct AcmStream {
   // PCM decoded beyond the room of the last destination, handed out first by the next conversion.
   std::vector<uint8_t> carry;
   std::vector<uint8_t> decoded;
+  std::vector<uint8_t> padded;
 
   ~AcmStream() {
     if (parser != nullptr) av_parser_close(parser);
@@ -130,17 +132,24 @@ struct AcmStream {
     if (avcodec_open2(context, codec, nullptr) < 0) {
       return false;
     }
-    if (f.blockAlign <= 1) {
+    // MP3's block size does not bound its frames: it is always split by the parser.
+    if (f.blockAlign <= 1 || codec->id == AV_CODEC_ID_MP3) {
       parser = av_parser_init(codec->id);
     }
     return true;
   }
 
-  // Decodes one packet and appends its PCM to decoded.
+  // Decodes one packet and appends its PCM to decoded. The decoder may read past a packet's end:
+  // its bytes are copied into a buffer with the padding it needs, zero-filled.
   void DecodePacket(const uint8_t* data, int size) {
-    packet->data = const_cast<uint8_t*>(data);
+    padded.assign(static_cast<size_t>(size) + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    std::memcpy(padded.data(), data, static_cast<size_t>(size));
+    packet->data = padded.data();
     packet->size = size;
-    if (avcodec_send_packet(context, packet) < 0) {
+    const int sent = avcodec_send_packet(context, packet);
+    packet->data = nullptr;
+    packet->size = 0;
+    if (sent < 0) {
       return;
     }
     const int channels = destination.channels;
@@ -158,7 +167,7 @@ struct AcmStream {
     }
   }
 
-  // Decodes source bytes: whole blocks, or through the parser for unblocked formats.
+  // Decodes source bytes: whole blocks, or through the parser for unblocked formats and MP3.
   void Decode(const uint8_t* data, uint32_t size) {
     if (parser == nullptr) {
       DecodePacket(data, static_cast<int>(size));
@@ -177,6 +186,19 @@ struct AcmStream {
       }
       data += used;
       size -= static_cast<uint32_t>(used);
+    }
+  }
+
+  // At the end of the source: decodes the frame the parser still holds.
+  void Flush() {
+    if (parser == nullptr) {
+      return;
+    }
+    uint8_t* out = nullptr;
+    int outSize = 0;
+    av_parser_parse2(parser, context, &out, &outSize, nullptr, 0, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+    if (outSize > 0) {
+      DecodePacket(out, outSize);
     }
   }
 };
@@ -242,12 +264,15 @@ bool acmStreamSize(HACMSTREAM stream, uint32_t sourceBytes, uint32_t* destinatio
   const int perBlock = av_get_audio_frame_duration2(parameters, s.blockAlign);
   avcodec_parameters_free(&parameters);
   uint64_t frames = 0;
-  if (perBlock > 0 && s.blockAlign > 1) {
+  if (perBlock > 0 && s.blockAlign > 1 && stream->parser == nullptr) {
     frames = static_cast<uint64_t>(blocks) * static_cast<uint32_t>(perBlock);
   } else {
     // Unblocked formats: as many frames as the rates promise, with room to spare.
     frames = static_cast<uint64_t>(sourceBytes) * s.samplesPerSec / std::max<uint32_t>(s.avgBytesPerSec, 1) * 2 + 4608;
   }
+  // No codec gives more frames a source byte than this; a format block whose rates promise more
+  // (they are the file's word) must not size the destination.
+  frames = std::min<uint64_t>(frames, static_cast<uint64_t>(sourceBytes) * MAX_FRAMES_PER_SOURCE_BYTE + 4608);
   const uint64_t bytes = frames * stream->destination.blockAlign;
   if (bytes > 0x7FFFFFFF) {
     return false;
@@ -294,6 +319,13 @@ bool acmStreamConvert(HACMSTREAM stream, AcmStreamHeader* header, uint32_t flags
     stream->decoded.clear();
     stream->Decode(header->source + header->sourceLengthUsed, n);
     header->sourceLengthUsed += n;
+    give(stream->decoded);
+    stream->carry.insert(stream->carry.end(), stream->decoded.begin(), stream->decoded.end());
+  }
+  // Without block alignment the source is the stream's last piece.
+  if ((flags & ACM_STREAMCONVERTF_BLOCKALIGN) == 0 && header->sourceLengthUsed == usable) {
+    stream->decoded.clear();
+    stream->Flush();
     give(stream->decoded);
     stream->carry.insert(stream->carry.end(), stream->decoded.begin(), stream->decoded.end());
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The script-driven character: enemies, shots, items, effects, the player and screen pieces.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/CTaskControlBase.h"
@@ -53,6 +54,11 @@ struct CharState {
 CharState BuildSpawnRecord(const CCharacterData& data, uint16_t charId, float x, float y,
                            int32_t direction, float rotationZ, float speed,
                            const SpriteItem* parentSprite, bool withDrawOffsets);
+
+// The most tasks alive at once, far above any real stage: a spawn past it (a script that spawns
+// without end) is the game-data error.
+constexpr size_t MAX_LIVE_CHARACTERS = 20000;
+void CheckCharacterRoom(FrameArgs* args);
 
 class CCharTask : public CTaskControlBase {
  public:

@@ -16,6 +16,7 @@
 #include "stage/chars/CShadeBeamTask.h"
 #include "stage/chars/CharKind.h"
 #include "stage/data/CCharacterData.h"
+#include "stage/data/GameDataError.h"
 
 namespace {
 
@@ -116,8 +117,14 @@ CharState BuildSpawnRecord(const CCharacterData& data, uint16_t charId, float x,
   return record;
 }
 
+void CheckCharacterRoom(FrameArgs* args) {
+  const size_t live = args->controller->tasks.size();
+  if (live >= MAX_LIVE_CHARACTERS) GameDataError("LiveCharacters", live);
+}
+
 CCharTask* CCharTask::Spawn(FrameArgs* args, uint16_t charId, float x, float y, int32_t direction,
                             float rotationZ, int32_t kind, float speed, CTaskControlBase* parentTask) {
+  CheckCharacterRoom(args);
   const CharDefinition& def = args->charData->Definition(charId);
   auto* parentCharacter = dynamic_cast<CCharTask*>(parentTask);
   CharState record = BuildSpawnRecord(*args->charData, charId, x, y, direction, rotationZ, speed,

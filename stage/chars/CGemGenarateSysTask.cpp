@@ -10,10 +10,13 @@
 #include "stage/chars/CCharTask.h"
 #include "stage/chars/CGemTask.h"
 #include "stage/data/CCharacterData.h"
+#include "stage/data/GameDataError.h"
 
 namespace {
 
 constexpr int64_t GEM_GRID = 32;
+// Far more gems than any drop of real data leaves; a bigger grid is the game-data error.
+constexpr int64_t MAX_GEM_GRID = 4096;
 constexpr int32_t ENERGY_FAMILIAR = 1;  // gains energy from every kill in full-gauge mode
 constexpr uint32_t KILL_ENERGY = 200;
 
@@ -104,6 +107,11 @@ void CGemGenarateSysTask::Collect(FrameArgs* args, bool fullGauge) {
 void CGemGenarateSysTask::AddGemGrid(float x, float y, const int32_t box[4], int32_t level) {
   const int64_t ix = TruncToInt32(x);
   const int64_t iy = TruncToInt32(y);
+  auto steps = [](int32_t from, int32_t to) {
+    return to > from ? (static_cast<int64_t>(to) - from + GEM_GRID - 1) / GEM_GRID : int64_t{0};
+  };
+  const int64_t cells = steps(box[0], box[2]) * steps(box[1], box[3]);
+  if (cells > MAX_GEM_GRID) GameDataError("GemGrid", static_cast<uint64_t>(cells));
   for (int64_t gy = iy + box[1]; gy < iy + box[3]; gy += GEM_GRID)
     for (int64_t gx = ix + box[0]; gx < ix + box[2]; gx += GEM_GRID)
       records.push_back(GemRecord{static_cast<float>(gx), static_cast<float>(gy), level});
@@ -111,6 +119,7 @@ void CGemGenarateSysTask::AddGemGrid(float x, float y, const int32_t box[4], int
 
 void CGemGenarateSysTask::SpawnGems(FrameArgs* args) {
   for (const GemRecord& gem : records) {
+    CheckCharacterRoom(args);
     const CharState record =
         BuildSpawnRecord(*args->charData, GemCharacter(gem.level), gem.x, gem.y, 0, 0.0f, -1.0f, nullptr, false);
     args->controller->AddTask(PRI_ITEM, new CGemTask(record, args));

@@ -97,8 +97,10 @@ struct TableSpan {
   uint32_t offset;
 };
 
-// True when count records of the size at the offset lie inside the image (64-bit arithmetic).
+// True when count records of the size at the offset lie inside the image (64-bit arithmetic); an
+// empty table lies anywhere.
 bool InsideImage(const TableSpan& table, size_t recordSize, size_t imageSize) {
+  if (table.count == 0) return true;
   uint64_t end = static_cast<uint64_t>(table.offset) + static_cast<uint64_t>(table.count) * recordSize;
   return end <= imageSize;
 }

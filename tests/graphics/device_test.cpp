@@ -228,6 +228,7 @@ TEST_F(CGraphicTest, CapabilityLogSetsTheIntervalFlags) {
   ASSERT_NE(end, log.end());
   EXPECT_EQ(*begin, "デバイス能力チェック開始－－－－－－－－－－－－－－－－－－－－－－－－");
   EXPECT_EQ(begin[1], "テクスチャ幅最大値： 4096");
+  EXPECT_EQ(begin[7], "W ベース最大深度値： -2147483648");  // 1e10 is outside the int range
   EXPECT_EQ(begin[7], begin[8]);  // the depth line comes twice
   EXPECT_EQ(begin[14], "リフレッシュレート非同期更新：\t\t\t不可");
   EXPECT_EQ(begin[15], "リフレッシュレート同期更新：\t\t\t可");

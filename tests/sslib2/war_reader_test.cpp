@@ -167,6 +167,23 @@ TEST(WarArchive, UnusablePcmFormatsAreRefusedWhenTheReaderIsMade) {
   EXPECT_EQ(OpenDescriptors(), before);
 }
 
+TEST(WarArchive, CompressedEntriesWithoutAWholeFormatBlockAreRefused) {
+  q7test::ScopedTempDir dir;
+  auto compressed = [](std::string format) {
+    WarEntryInput e = PcmEntry(1, 8000, 16, FramePcm(10, 1, 16));
+    e.codec = 1;
+    e.format = std::move(format);
+    return e;
+  };
+  // An empty block (its bytes were once copied from a null pointer) and one shorter than 16 bytes.
+  const std::vector<WarEntryInput> entries = {compressed(""), compressed(PcmFormatBlock(1, 8000, 16).substr(0, 15))};
+  WriteArchive(dir.File("a.dat"), entries);
+  for (int32_t i = 0; i < static_cast<int32_t>(entries.size()); ++i) {
+    sslib2::CWarFileReader reader;
+    EXPECT_FALSE(reader.Open(dir.File("a.dat"), i)) << i;
+  }
+}
+
 TEST(WarArchive, CorruptSizesNeverReachPastTheFile) {
   q7test::ScopedTempDir dir;
   std::string bytes = ArchiveBytes({PcmEntry(1, 8000, 16, FramePcm(100, 1, 16))});

@@ -205,6 +205,29 @@ INSTANTIATE_TEST_SUITE_P(Codecs, AdpcmTest,
                                            AdpcmCase{"ImaMono", "-c:a adpcm_ima_wav -block_size 512", 0x0011, 1, 1017}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WaveReaderTest, Mp3DecodesEveryFrameWhateverItsBlockSize) {
+  const uint32_t rate = 22050;
+  const std::string source = SinePcm(rate * 3, 1, rate, 441.0, 12000.0);  // 3 s: 58 frames of 1152
+  const std::string wave = EncodeWithFfmpeg(dir.path(), 1, rate, source, "-c:a libmp3lame -b:a 32k", "wav");
+  ASSERT_FALSE(wave.empty()) << "ffmpeg could not encode MP3";
+  const WarEntryInput encoded = AcmEntryFromWave(wave);
+  uint16_t tag = 0, blockAlign = 0;
+  std::memcpy(&tag, encoded.format.data(), 2);
+  std::memcpy(&blockAlign, encoded.format.data() + 12, 2);
+  ASSERT_EQ(tag, 0x0055);
+  ASSERT_GT(blockAlign, 1);
+  for (uint16_t block : {blockAlign, uint16_t{1}}) {
+    SCOPED_TRACE(block);
+    WarEntryInput entry = encoded;
+    std::memcpy(entry.format.data() + 12, &block, 2);
+    auto reader = Open({entry});
+    const std::string decoded = ReadAll(*reader, static_cast<uint32_t>(source.size()) * 2);
+    // The encoder adds up to two frames of delay and padding; no frame may be missing.
+    EXPECT_GE(decoded.size(), source.size());
+    EXPECT_LE(decoded.size(), source.size() + 3 * 1152 * 2);
+  }
+}
+
 class OggReaderTest : public WaveReaderTest {
  protected:
   void SetUp() override { ASSERT_TRUE(LoadTestDecoder()); }

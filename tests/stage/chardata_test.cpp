@@ -141,6 +141,19 @@ TEST(CharacterData, TablesPastTheEndOfTheFileAreRejectedAndTheOldTablesKept) {
   EXPECT_FALSE(data.Parse(Bytes(good.substr(0, 31))));
 }
 
+TEST(CharacterData, AnEmptyTableMayPointAnywhere) {
+  q7test::GameDataErrorsThrow errors;
+  std::string image = AssembleImage(TWO_CHARS);
+  PutU32(image, 16, 0);            // no types ...
+  PutU32(image, 20, 0xFFFFFFF0u);  // ... at an offset past the end
+  CCharacterData data;
+  ASSERT_TRUE(data.Parse(Bytes(image)));
+  EXPECT_EQ(data.definitions.size(), 2u);
+  EXPECT_TRUE(data.types.empty());
+  EXPECT_EQ(data.instructions.size(), 2u);
+  EXPECT_THROW(data.Type(0), GameDataFailure);
+}
+
 TEST(CharacterData, LoadReplacesTheTablesAndFailsWithoutTheFile) {
   q7test::GameDataErrorsThrow errors;
   q7test::ScopedTempDir dir;

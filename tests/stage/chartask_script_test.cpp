@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <span>
 #include <string>
 
 #include "stage/chars/Angles.h"
@@ -150,24 +152,16 @@ TEST(CharScript, RandomTestDrawsOnceAndClosesLoops) {
   EXPECT_EQ(c->state.pc, second % 100 < 42 ? 100 : 200);
 }
 
-TEST(CharScript, ChildRankOpcodes) {
-  // Seven children at local x 10 .. 70 (y likewise); the tester sits at 45 and is not listed.
-  CharWorld world(OneCharacter("  Halt\n"));
-  CCharTask* parent = world.Spawn(0);
-  for (int i = 1; i <= 7; ++i) {
-    CCharTask* child = world.Spawn(0, 10.0f * i, 10.0f * i, 0, -1, 0, parent);
-    parent->AddChild(child);
-  }
-  CCharTask* tester = world.Spawn(0, 45, 45, 0, -1, 0, parent);
-  struct Case {
-    uint32_t opcode;
-    int32_t rank;
-    int32_t pc;
-  } cases[] = {
-      {7, 3, 300},  {8, 3, 300}, {7, 6, 200}, {8, 6, 200}, {7, 7, 200}, {8, 7, 200},
-      {9, 3, 300},  {10, 3, 300}, {9, 6, 200}, {10, 6, 200}, {7, 0, 300}, {10, -1, 300},
-  };
-  for (const Case& c : cases) {
+// A rank opcode (7 to 10) with the rank, not-beyond target 200 and beyond target 300, and the pc
+// it leaves.
+struct RankCase {
+  uint32_t opcode;
+  int32_t rank;
+  int32_t pc;
+};
+
+void ExpectRankJumps(CharWorld& world, CCharTask* tester, std::span<const RankCase> cases) {
+  for (const RankCase& c : cases) {
     ScriptInstruction insn{};
     insn.opcode = c.opcode;
     insn.op[0] = c.rank;
@@ -177,12 +171,45 @@ TEST(CharScript, ChildRankOpcodes) {
     (tester->*CCharTask::opcodeTable[c.opcode])(&world.args, insn);
     EXPECT_EQ(tester->state.pc, c.pc) << "opcode " << c.opcode << " rank " << c.rank;
   }
+}
+
+TEST(CharScript, ChildRankOpcodes) {
+  // Seven children at local x 10 .. 70 (y likewise); the tester sits at 45 and is not listed.
+  CharWorld world(OneCharacter("  Halt\n"));
+  CCharTask* parent = world.Spawn(0);
+  for (int i = 1; i <= 7; ++i) {
+    CCharTask* child = world.Spawn(0, 10.0f * i, 10.0f * i, 0, -1, 0, parent);
+    parent->AddChild(child);
+  }
+  CCharTask* tester = world.Spawn(0, 45, 45, 0, -1, 0, parent);
+  const RankCase cases[] = {
+      {7, 3, 300},  {8, 3, 300}, {7, 6, 200}, {8, 6, 200}, {7, 7, 200}, {8, 7, 200},
+      {9, 3, 300},  {10, 3, 300}, {9, 6, 200}, {10, 6, 200}, {7, 0, 300}, {10, -1, 300},
+  };
+  ExpectRankJumps(world, tester, cases);
   // Without a parent the rank tests go on with the next instruction.
   CCharTask* orphan = world.Spawn(0, 45, 45);
   ScriptInstruction insn{7, {3, 200, 300}};
   orphan->state.pc = 5;
   orphan->OpIfChildXRankDesc(&world.args, insn);
   EXPECT_EQ(orphan->state.pc, 6);
+}
+
+TEST(CharScript, ChildRanksPutNanPositionsAfterEveryNumber) {
+  // Two children at a NaN position first, then 10, 20, 30; the tester sits at 25.
+  CharWorld world(OneCharacter("  Halt\n"));
+  CCharTask* parent = world.Spawn(0);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (float at : {nan, nan, 10.0f, 20.0f, 30.0f}) {
+    CCharTask* child = world.Spawn(0, at, at, 0, -1, 0, parent);
+    parent->AddChild(child);
+  }
+  CCharTask* tester = world.Spawn(0, 25, 25, 0, -1, 0, parent);
+  const RankCase cases[] = {
+      {8, 2, 300}, {8, 3, 200}, {8, 4, 200}, {10, 2, 300}, {10, 4, 200},
+      {7, 1, 300}, {7, 2, 200}, {7, 4, 200}, {9, 1, 300},  {9, 3, 200},
+  };
+  ExpectRankJumps(world, tester, cases);
 }
 
 TEST(CharScript, BrokenScriptsAreTheGameDataError) {

@@ -117,6 +117,20 @@ TEST(CharSpawn, UnknownIdsAreTheGameDataError) {
   EXPECT_THROW(broken.Spawn(0), q7test::GameDataFailure);
 }
 
+TEST(CharSpawn, SpawningPastTheLiveCapIsTheGameDataError) {
+  CharWorld world(KindWorld());
+  while (world.controller.tasks.size() < MAX_LIVE_CHARACTERS - 1) world.Spawn(0);
+  world.Spawn(0);  // the last one that fits
+  try {
+    world.Spawn(0);
+    ADD_FAILURE() << "no game-data error";
+  } catch (const q7test::GameDataFailure& failure) {
+    EXPECT_EQ(failure.table, "LiveCharacters");
+    EXPECT_EQ(failure.index, MAX_LIVE_CHARACTERS);
+  }
+  EXPECT_EQ(world.controller.tasks.size(), MAX_LIVE_CHARACTERS);
+}
+
 TEST(CharSpawn, DirectionsAreNormalised) {
   struct Case {
     int32_t in, out;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <tuple>
 
 #include "core/Ckeyinput.h"
@@ -112,6 +114,25 @@ TEST(GemGenerator, GridOfTruncatedPositionsRowByRow) {
       EXPECT_EQ(r.level, 3);
     }
     EXPECT_EQ(points, c.points) << c.x << " " << c.y;
+  }
+}
+
+TEST(GemGenerator, GridPastItsCapIsTheGameDataError) {
+  CharWorld world(GEMS);
+  CGemGenarateSysTask generator(GemGenerateParams{}, &world.args);
+  const int32_t largest[4] = {0, 0, 64 * 32, 64 * 32};  // 64 x 64 cells: the cap
+  generator.AddGemGrid(0.0f, 0.0f, largest, 0);
+  EXPECT_EQ(generator.records.size(), 4096u);
+  for (const auto& box : {std::array<int32_t, 4>{0, 0, 64 * 32 + 1, 64 * 32},
+                          std::array<int32_t, 4>{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}) {
+    generator.records.clear();
+    try {
+      generator.AddGemGrid(0.0f, 0.0f, box.data(), 0);
+      ADD_FAILURE() << "no game-data error for " << box[2];
+    } catch (const q7test::GameDataFailure& failure) {
+      EXPECT_EQ(failure.table, "GemGrid");
+    }
+    EXPECT_TRUE(generator.records.empty());
   }
 }
 

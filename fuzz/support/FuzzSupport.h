@@ -26,9 +26,11 @@ inline void EnterScratchDirectory(const std::string& prefix) {
   (void)entered;
 }
 
-// Writes the whole input to the file `name` of the current directory.
-inline void WriteInput(const char* name, const uint8_t* data, size_t size) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+// Writes the whole input to the file `name` of the current directory, making its folder.
+inline void WriteInput(const std::string& name, const uint8_t* data, size_t size) {
+  const std::filesystem::path path(name);
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
