@@ -91,8 +91,9 @@ TEST_F(MovieThreadsTest, MainLoopFramesWhileTheMoviePresents) {
     EXPECT_EQ(graphic.lastPresentResult, 0);
     plat::Sleep(1);  // the loop's idle wait
   }
+  // The presenter renders meanwhile; on a busy machine its first frame may come after the loop's.
+  EXPECT_TRUE(WaitFor([&] { return !recorder->CallsStartingWith("Present").empty(); }));
   EXPECT_EQ(movie->Stop(), plat::S_OK);
-  EXPECT_FALSE(recorder->CallsStartingWith("Present").empty());  // the presenter rendered meanwhile
 }
 
 TEST_F(MovieThreadsTest, SceneChangeWhileTheMoviePresentsSpritesOfTheReleasedSlots) {
