@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "graphics/CMovieTexture.h"
 #include "graphics/CTextureBase.h"
 #include "graphics/CXFile.h"
 #include "platform/msgbox/MessageBox.h"
@@ -14,6 +15,7 @@
 #include "scenes/DataLoadThread.h"
 #include "tests/scenes/SceneDataSet.h"
 #include "tests/scenes/SceneWorld.h"
+#include "tests/support/Wait.h"
 #include "tools/lib/XFileWriter.h"
 
 namespace {
@@ -130,7 +132,15 @@ TEST(DataLoadThread, CommandsAndTheirFailures) {
     const uint32_t exitCode = DataLoadThreadProc(&task);
     world.graphic.device = device;
     plat::SetVmr9CreateResult(plat::S_OK);
-    const std::vector<std::string> log = world.TakeLog();
+    // A movie command starts the movie's own load thread, whose log lines come in their own order:
+    // let it end, and compare the data-load thread's lines only.
+    auto* movie = dynamic_cast<CMovieTexture*>(world.graphic.TextureAt(TEX_MOVTEX));
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(q7test::WaitUntil([&] { return !movie->loadThread || !movie->loadThread->IsRunning(); }));
+    std::vector<std::string> log = world.TakeLog();
+    std::erase_if(log, [](const std::string& line) {
+      return line.starts_with("CMovieTexture:RenderFile") || line.starts_with("ムービーテクスチャロードスレッド");
+    });
     if (c.lastLogLines.empty()) {
       EXPECT_EQ(exitCode, 0u);
       EXPECT_FALSE(task.loadFailure.has_value());
