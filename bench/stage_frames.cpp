@@ -4,6 +4,8 @@
 // percentile and worst frame, and the scene load time (load request to first frame); then the
 // logic alone on the recording device (no OpenGL) in frames per second; then the heaviest frame's
 // draw against its own OpenGL draw calls replayed straight from their vertices.
+// Each play gets a fresh device that first shows the title for a second, as the game does before
+// any demo or game: the title's row holds the device's first scene load.
 //   SDL_VIDEODRIVER=offscreen bench_stage_frames [--smoke]     --smoke: the first 300 frames of one demo
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "core/RunGame.h"
 #include "graphics/CDrawCache.h"
 #include "graphics/CGraphic.h"
+#include "graphics/CMovieTexture.h"
 #include "platform/clock/Clock.h"
 #include "platform/gfx/GlTesting.h"
 #include "platform/gfx/Recording.h"
@@ -138,6 +141,15 @@ void MeasureHeavyFrame(World& world, HeavyFrame& heavy) {
 
 using Row = std::pair<std::string, StageTimes>;
 
+// How long the title shows before a play starts.
+constexpr size_t TITLE_FRAMES = 60;
+
+// The presenter thread renders while a movie plays, so the main loop does not.
+bool MoviePlaying(CGraphic& graphic) {
+  const auto* movie = dynamic_cast<CMovieTexture*>(graphic.textureSlots[TEX_MOVTEX].get());
+  return movie && movie->playing != 0;
+}
+
 // Plays until `running` says no, timing each frame's passes; `keys` sets the keys of a frame.
 void Play(World& world, const std::string& name, int limit, const std::function<void(int)>& keys,
           const std::function<bool()>& running, bool timeDraw, std::vector<Row>& rows, HeavyFrame* heavy) {
@@ -146,22 +158,26 @@ void Play(World& world, const std::string& name, int limit, const std::function<
   double loadStart = -1.0;
   for (int frame = 0; frame < limit && running(); ++frame) {
     keys(frame);
-    // A stage scene's row; frames of other scenes (tally, ending, name entry) are not shown.
-    const bool stage = status.scene == static_cast<int16_t>(SceneId::Stage) ||
+    // A stage scene's row, or the title's; frames of other scenes (tally, ending, name entry) are
+    // not shown.
+    const bool title = status.scene == static_cast<int16_t>(SceneId::Title);
+    const bool stage = title || status.scene == static_cast<int16_t>(SceneId::Stage) ||
                        status.scene == static_cast<int16_t>(SceneId::Demo);
     // The stage loaded, not the one the clear tally already counts on to.
-    const std::string where = status.scene == static_cast<int16_t>(SceneId::Demo)
+    const std::string where = title ? "title > " + name
+                              : status.scene == static_cast<int16_t>(SceneId::Demo)
                                   ? name
                                   : name + " stage " + std::to_string(world.sequencer->stageBuilt + 1);
     if (world.sequencer->state == &CSystemTask::Load) loadStart = plat::PreciseMilliseconds();
-    const bool built = world.sequencer->state == &CSystemTask::Run;
+    // Frames of the scene asked for: the sequencer sees a new request one frame later.
+    const bool built = world.sequencer->state == &CSystemTask::Run && world.sequencer->sceneBuilt == status.scene;
     double start = plat::PreciseMilliseconds();
     RunMovePasses(world.args, world.controller, status, static_cast<uint8_t>(frame & 1));
     const double logicMs = plat::PreciseMilliseconds() - start;
     start = plat::PreciseMilliseconds();
     RefillDrawCache(world.args, world.controller, world.graphic);
     world.graphic.afterImageFlags = status.blurCount > 0 ? 1 : 0;
-    if (timeDraw) world.graphic.Render();
+    if (timeDraw && !MoviePlaying(world.graphic)) world.graphic.Render();
     const double drawMs = plat::PreciseMilliseconds() - start;
     world.sound.Update(&world.args);
     // While a scene loads, frames come at the game's pace, leaving the data-load thread its time.
@@ -185,6 +201,13 @@ void Play(World& world, const std::string& name, int limit, const std::function<
   }
 }
 
+// The game's first scene: the title, until it has shown for TITLE_FRAMES frames.
+void PlayTitle(World& world, const std::string& name, bool timeDraw, std::vector<Row>& rows) {
+  const size_t first = rows.size();
+  Play(world, name, sampleplay::DEMO_FRAME_LIMIT, [](int) {},
+       [&] { return rows.size() == first || rows.back().second.draw.size() < TITLE_FRAMES; }, timeDraw, rows, nullptr);
+}
+
 // The attract demos and the bot play, on the device the factory makes.
 std::vector<Row> PlayAll(bool smoke, bool timeDraw, HeavyFrame* heavy) {
   std::vector<Row> rows;
@@ -192,8 +215,10 @@ std::vector<Row> PlayAll(bool smoke, bool timeDraw, HeavyFrame* heavy) {
     GameFolder folder;
     World world;
     if (!world.created) return rows;
+    const std::string name = "demo " + std::to_string(d + 1);
+    PlayTitle(world, name, timeDraw, rows);
     sampleplay::StartDemo(world.status, sampleplay::DEMOS[d]);
-    Play(world, "demo " + std::to_string(d + 1), smoke ? 300 : sampleplay::DEMO_FRAME_LIMIT, [](int) {},
+    Play(world, name, smoke ? 300 : sampleplay::DEMO_FRAME_LIMIT, [](int) {},
          [&] { return world.sequencer->state != &CSystemTask::Run || sampleplay::DemoRunning(world.status); },
          timeDraw, rows, heavy);
   }
@@ -201,6 +226,7 @@ std::vector<Row> PlayAll(bool smoke, bool timeDraw, HeavyFrame* heavy) {
   GameFolder folder;
   World world;
   if (!world.created) return rows;
+  PlayTitle(world, "bot", timeDraw, rows);
   sampleplay::StartBot(world.status);
   uint8_t* keys = world.input->keyboard.keys;
   Play(world, "bot", sampleplay::BOT_FRAME_LIMIT, [&](int frame) { sampleplay::BotKeys(frame, world.status, keys); },
@@ -235,6 +261,7 @@ int main(int argc, char** argv) {
   size_t frames = 0;
   double ms = 0.0;
   for (const auto& [name, t] : headless) {
+    if (name.starts_with("title")) continue;
     frames += t.logic.size();
     for (double v : t.logic) ms += v;
   }

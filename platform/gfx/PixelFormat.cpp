@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstring>
 
 #include "platform/gfx/Image.h"
@@ -23,6 +24,21 @@ uint32_t Expand(uint32_t v, uint32_t bits) { return (v * 255 + ((1u << bits) - 1
 
 void ConvertPixels(const uint32_t* argb, uint32_t width, uint32_t height, D3DFORMAT format, bool dither,
                    uint8_t* out) {
+  const size_t count = static_cast<size_t>(width) * height;
+  // The 32-bit formats are the words themselves, byte for byte on a little-endian machine.
+  if constexpr (std::endian::native == std::endian::little) {
+    if (format == D3DFMT_A8R8G8B8) {
+      std::memcpy(out, argb, count * 4);
+      return;
+    }
+    if (format == D3DFMT_X8R8G8B8) {
+      for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = argb[i] | 0xFF000000u;
+        std::memcpy(out + i * 4, &v, 4);
+      }
+      return;
+    }
+  }
   const uint32_t bytes = FormatBytes(format);
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {

@@ -191,6 +191,27 @@ TEST(PictureFormats, DxtBlocksDecodeAsTheFormatDefines) {
   }
 }
 
+// The words of a decoded picture into each texture format, byte for byte as the device keeps them.
+TEST(PictureFormats, PixelsConvertIntoEveryTextureFormat) {
+  const uint32_t argb[3] = {0x80112233, 0x00FFFFFF, 0xFF0000FF};
+  struct Case {
+    plat::D3DFORMAT format;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {plat::D3DFMT_A8R8G8B8, {0x33, 0x22, 0x11, 0x80, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0xFF}},
+      {plat::D3DFMT_X8R8G8B8, {0x33, 0x22, 0x11, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF}},
+      {plat::D3DFMT_A4R4G4B4, {0x23, 0x81, 0xFF, 0x0F, 0x0F, 0xF0}},
+      {plat::D3DFMT_R5G6B5, {0x06, 0x11, 0xFF, 0xFF, 0x1F, 0x00}},
+      {plat::D3DFMT_A1R5G5B5, {0x86, 0x88, 0xFF, 0x7F, 0x1F, 0x80}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> out(c.bytes.size());
+    plat::gfx::ConvertPixels(argb, 3, 1, c.format, false, out.data());
+    EXPECT_THAT(out, ElementsAreArray(c.bytes)) << "format " << c.format;
+  }
+}
+
 TEST(PictureFormats, BadFilesAreRefused) {
   const std::string bmp = EncodeBmpRgb(4, 4, std::vector<uint32_t>(16, 0xFF808080), 32, false);
   std::string wide = bmp;

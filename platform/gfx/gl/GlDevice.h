@@ -215,6 +215,8 @@ class GlDevice : public Device, public ResourceOwner {
   // The pending batch of pretransformed primitives and the state it is drawn with.
   std::vector<BatchVertex> batch_;
   std::vector<BatchVertex> converted_;  // the vertices of one draw call, converted
+  std::vector<float> fogCoords_;        // the fog coordinates of one transformed draw call
+  std::vector<uint32_t> order_;         // the indices of one transformed strip or fan, in drawing order
   GLenum batchMode_ = GL_TRIANGLES;
   bool stateApplied_ = false;
   uint64_t glDrawCalls_ = 0;

@@ -522,7 +522,6 @@ HRESULT GlDevice::DrawTransformed(D3DPRIMITIVETYPE type, uint32_t count, const u
 
   // Linear vertex fog from the view-space depth, computed here.
   const bool fog = rs[D3DRS_FOGENABLE] != 0 && rs[D3DRS_FOGVERTEXMODE] == D3DFOG_LINEAR;
-  std::vector<float> fogCoord;
   if (fog) {
     float start, end;
     std::memcpy(&start, &rs[D3DRS_FOGSTART], 4);
@@ -534,10 +533,10 @@ HRESULT GlDevice::DrawTransformed(D3DPRIMITIVETYPE type, uint32_t count, const u
         for (int k = 0; k < 4; ++k) sum += world_.m[r][k] * view_.m[k][c];
         m.m[r][c] = sum;
       }
-    fogCoord.resize(vertexCount);
+    fogCoords_.resize(vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i) {
       const uint8_t* p = vertices + static_cast<size_t>(i) * stride;
-      fogCoord[i] = ReadFloat(p) * m.m[0][2] + ReadFloat(p + 4) * m.m[1][2] + ReadFloat(p + 8) * m.m[2][2] + m.m[3][2];
+      fogCoords_[i] = ReadFloat(p) * m.m[0][2] + ReadFloat(p + 4) * m.m[1][2] + ReadFloat(p + 8) * m.m[2][2] + m.m[3][2];
     }
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
@@ -549,7 +548,7 @@ HRESULT GlDevice::DrawTransformed(D3DPRIMITIVETYPE type, uint32_t count, const u
                                static_cast<float>(c & 0xFF) / 255.0f, 1.0f};
     glFogfv(GL_FOG_COLOR, colour);
     glEnableClientState(GL_FOG_COORD_ARRAY);
-    gl_.FogCoordPointer(GL_FLOAT, 0, fogCoord.data());
+    gl_.FogCoordPointer(GL_FLOAT, 0, fogCoords_.data());
   } else {
     glDisable(GL_FOG);
   }
@@ -576,16 +575,27 @@ HRESULT GlDevice::DrawTransformed(D3DPRIMITIVETYPE type, uint32_t count, const u
       glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
   }
-  // Indices in the order that keeps each triangle's first vertex first.
-  std::vector<uint32_t> order(static_cast<size_t>(count) * e.perPrimitive);
-  for (uint32_t i = 0; i < count; ++i)
-    for (uint32_t k = 0; k < e.perPrimitive; ++k) {
-      uint32_t index = Corner(type, i, k);
-      if (indexFormat == D3DFMT_INDEX16) index = static_cast<const uint16_t*>(indices)[index];
-      else if (indexFormat == D3DFMT_INDEX32) index = static_cast<const uint32_t*>(indices)[index];
-      order[static_cast<size_t>(i) * e.perPrimitive + k] = index;
-    }
-  glDrawElements(e.mode, static_cast<GLsizei>(order.size()), GL_UNSIGNED_INT, order.data());
+  const auto drawn = static_cast<GLsizei>(count * e.perPrimitive);
+  if (type == D3DPT_TRIANGLELIST || type == D3DPT_LINELIST || type == D3DPT_POINTLIST) {
+    // Lists are already in drawing order.
+    if (indexFormat == D3DFMT_INDEX16)
+      glDrawElements(e.mode, drawn, GL_UNSIGNED_SHORT, indices);
+    else if (indexFormat == D3DFMT_INDEX32)
+      glDrawElements(e.mode, drawn, GL_UNSIGNED_INT, indices);
+    else
+      glDrawArrays(e.mode, 0, drawn);
+  } else {
+    // Indices in the order that keeps each triangle's first vertex first.
+    order_.resize(static_cast<size_t>(drawn));
+    for (uint32_t i = 0; i < count; ++i)
+      for (uint32_t k = 0; k < e.perPrimitive; ++k) {
+        uint32_t index = Corner(type, i, k);
+        if (indexFormat == D3DFMT_INDEX16) index = static_cast<const uint16_t*>(indices)[index];
+        else if (indexFormat == D3DFMT_INDEX32) index = static_cast<const uint32_t*>(indices)[index];
+        order_[static_cast<size_t>(i) * e.perPrimitive + k] = index;
+      }
+    glDrawElements(e.mode, drawn, GL_UNSIGNED_INT, order_.data());
+  }
   ++glDrawCalls_;
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_FOG_COORD_ARRAY);
