@@ -1,5 +1,5 @@
-// The OpenGL device read back: clears, texel-exact image textures, 16-bit textures, batching and
-// the window's scaled picture.
+// The OpenGL device read back: clears, texel-exact image textures, 16-bit textures, batching,
+// transformed draws of each primitive kind and the window's scaled picture.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -255,6 +255,61 @@ TEST_F(GlDeviceTest, TransformedDrawsFogAndLightAsTheDeviceComputesThem) {
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, backQuad, sizeof(LitVertex)), S_OK);
   EXPECT_EQ(At(320, 240), 0u);
+}
+
+// One quad as a transformed list, strip or fan, with and without 16- and 32-bit indices: each
+// triangle is flat in the colour of its first vertex, red above the diagonal, green below.
+TEST_F(GlDeviceTest, TransformedListsStripsAndFansKeepTheFirstVertexColour) {
+  const D3DMATRIX identity{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  for (auto t : {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION}) device->SetTransform(t, &identity);
+  device->SetTexture(0, nullptr);
+  device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetRenderState(D3DRS_LIGHTING, 0);
+  device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+  device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  struct ColouredVertex {
+    float x, y, z;
+    uint32_t color;
+  };
+  const ColouredVertex red{-1, 1, 0.5f, 0xFFFF0000}, green{1, 1, 0.5f, 0xFF00FF00},
+      bottomLeft{-1, -1, 0.5f, 0xFF0000FF}, bottomRight{1, -1, 0.5f, 0xFFFFFFFF};
+  struct Case {
+    const char* name;
+    D3DPRIMITIVETYPE type;
+    std::vector<ColouredVertex> vertices;
+    std::vector<uint32_t> indices;  // empty: not indexed
+    D3DFORMAT indexFormat;
+  };
+  const std::vector<ColouredVertex> corners = {red, green, bottomLeft, bottomRight};
+  const Case cases[] = {
+      {"list", D3DPT_TRIANGLELIST, {red, green, bottomLeft, green, bottomRight, bottomLeft}, {}, D3DFMT_UNKNOWN},
+      {"list index16", D3DPT_TRIANGLELIST, corners, {0, 1, 2, 1, 3, 2}, D3DFMT_INDEX16},
+      {"list index32", D3DPT_TRIANGLELIST, corners, {0, 1, 2, 1, 3, 2}, D3DFMT_INDEX32},
+      {"strip", D3DPT_TRIANGLESTRIP, corners, {}, D3DFMT_UNKNOWN},
+      {"strip index16", D3DPT_TRIANGLESTRIP, corners, {0, 1, 2, 3}, D3DFMT_INDEX16},
+      {"fan", D3DPT_TRIANGLEFAN, {bottomLeft, red, green, bottomRight}, {}, D3DFMT_UNKNOWN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    const uint32_t triangles = 2;
+    const auto stride = static_cast<uint32_t>(sizeof(ColouredVertex));
+    if (c.indices.empty()) {
+      ASSERT_EQ(device->DrawPrimitiveUP(c.type, triangles, c.vertices.data(), stride), S_OK);
+    } else if (c.indexFormat == D3DFMT_INDEX16) {
+      const std::vector<uint16_t> shorts(c.indices.begin(), c.indices.end());
+      ASSERT_EQ(device->DrawIndexedPrimitiveUP(c.type, 0, 4, triangles, shorts.data(), D3DFMT_INDEX16,
+                                               c.vertices.data(), stride),
+                S_OK);
+    } else {
+      ASSERT_EQ(device->DrawIndexedPrimitiveUP(c.type, 0, 4, triangles, c.indices.data(), D3DFMT_INDEX32,
+                                               c.vertices.data(), stride),
+                S_OK);
+    }
+    EXPECT_EQ(At(100, 100), 0xFF0000u);
+    EXPECT_EQ(At(540, 380), 0x00FF00u);
+  }
 }
 
 TEST_F(GlDeviceTest, AnotherThreadRendersAndPresentsBetweenFrames) {
