@@ -12,6 +12,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/text/Text.h"
+#include "tests/support/ChildProcess.h"
 
 namespace q7test {
 namespace {
@@ -28,7 +29,9 @@ int ShellValue(const std::string& text, const std::string& name) {
 
 XPlayer::XPlayer(const XPlayerSetup& setup) : folder_(setup.leftOut), screen_(setup.screen) {
   const std::string number = folder_.File("display.txt");
-  std::system(("Xvfb -displayfd 3 -screen 0 " + screen_ + "x24 -nolisten tcp 3>'" + number + "' >/dev/null 2>&1 & echo $! >'" +
+  // -noreset: a server that resets when its last client leaves refuses the next one meanwhile.
+  std::system(("Xvfb -displayfd 3 -screen 0 " + screen_ + "x24 -nolisten tcp -noreset 3>'" + number +
+               "' >/dev/null 2>&1 & echo $! >'" +
                folder_.File("xvfb.txt") + "'")
                   .c_str());
   for (uint32_t waited = 0; waited < 10000 && display_.empty(); waited += POLL_MS) {
@@ -50,7 +53,7 @@ XPlayer::~XPlayer() {
     std::system(("kill -KILL $(cat '" + folder_.File("pid.txt") + "') 2>/dev/null").c_str());
     ExitCode(5000);
   }
-  std::system(("kill $(cat '" + folder_.File("xvfb.txt") + "') 2>/dev/null").c_str());
+  q7test::StopProcess(std::atoi(ReadFile(folder_.File("xvfb.txt")).c_str()));
 }
 
 std::string XPlayer::X(const std::string& command) const {

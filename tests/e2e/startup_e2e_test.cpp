@@ -13,6 +13,7 @@
 #include "platform/dialog/Dialog.h"
 #include "platform/text/Text.h"
 #include "tests/scenes/SceneDataSet.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Shell.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Wait.h"
@@ -36,9 +37,11 @@ std::vector<std::string> LogLines(const std::string& path);
 class PrivateDisplay {
  public:
   PrivateDisplay() {
-    // Xvfb picks a free display number itself and writes it to the file.
+    // Xvfb picks a free display number itself and writes it to the file. Without -noreset it would
+    // reset whenever its last client (a window search) leaves, and refuse a client meanwhile.
     std::string file = Shell("mktemp");
-    pid_ = Shell("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + file + "' >/dev/null 2>&1 & echo $!");
+    pid_ = Shell("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>'" + file +
+                 "' >/dev/null 2>&1 & echo $!");
     q7test::WaitUntil([&] {
       const std::string number = Slurp(file);
       if (!number.empty() && number.back() == '\n') display_ = ":" + number.substr(0, number.size() - 1);
@@ -46,12 +49,12 @@ class PrivateDisplay {
     }, q7test::GENEROUS_WAIT_MS, 25);
     Shell("rm -f '" + file + "'");
     if (display_.empty()) {
-      Shell("kill " + pid_);
+      q7test::StopProcess(std::stoi(pid_));
       pid_.clear();
     }
   }
   ~PrivateDisplay() {
-    if (!pid_.empty()) Shell("kill " + pid_ + "; sleep 0.2");
+    if (!pid_.empty()) q7test::StopProcess(std::stoi(pid_));
   }
   bool Up() const { return !pid_.empty(); }
   // The command with this display.
@@ -169,7 +172,7 @@ TEST(StartupE2eTest, WindowedRunEndsOnEscape) {
   GameRun game(x.Env(), folder.path());
 
   std::string dialog = game.WaitWindow(dialogTitle);
-  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
+  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("KST2.LOG")) << Slurp(folder.File("stderr.txt"));
   game.Key(dialog, "Escape");  // ignored by the start-up dialog
   plat::Sleep(300);
   EXPECT_TRUE(game.WindowExists(dialogTitle));
@@ -205,7 +208,7 @@ TEST(StartupE2eTest, CancelEndsWithoutWindow) {
   GameRun game(x.Env(), folder.path());
 
   std::string dialog = game.WaitWindow(dialogTitle);
-  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
+  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("KST2.LOG")) << Slurp(folder.File("stderr.txt"));
   game.Click(dialog, 68, 155, 47, 16);  // "キャンセル"
   EXPECT_EQ(game.ExitCode(q7test::GENEROUS_WAIT_MS), 0) << Slurp(folder.File("stderr.txt"));
   EXPECT_EQ(LogLines(folder.File("KST2.LOG")),
@@ -219,7 +222,7 @@ TEST(StartupE2eTest, EnterTakesThePresetsAndEscapeEndsFullScreen) {
   GameRun game(x.Env(), folder.path());
 
   std::string dialog = game.WaitWindow(dialogTitle);
-  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
+  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("KST2.LOG")) << Slurp(folder.File("stderr.txt"));
   game.Key(dialog, "Return");  // the default button "実行"
 
   std::string window = game.WaitWindow(gameTitle);
@@ -245,7 +248,7 @@ TEST(StartupE2eTest, QuitSignalsEndTheGameNormally) {
     q7test::ScopedTempDir folder;
     GameRun game(x.Env(), folder.path());
     std::string dialog = game.WaitWindow(dialogTitle);
-    ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("stderr.txt"));
+    ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("KST2.LOG")) << Slurp(folder.File("stderr.txt"));
     if (inGame) {
       game.Click(dialog, 10, 35, 8, 8);      // "ウィンドウ"
       game.Click(dialog, 141, 155, 46, 16);  // "実行"

@@ -1,8 +1,13 @@
 #include "tests/support/ChildProcess.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
+
+#include "tests/support/Wait.h"
 
 namespace q7test {
 
@@ -32,6 +37,19 @@ ChildResult RunInChild(const std::function<std::string()>& prepare, const std::f
 bool OwnedByThisUser(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0 && st.st_uid == getuid();
+}
+
+bool StopProcess(int pid) {
+  if (pid <= 0) return false;
+  if (kill(pid, SIGTERM) != 0) return true;
+  return WaitUntil([pid] {
+    // The state follows the parenthesised command name in /proc/PID/stat.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const size_t close = line.rfind(')');
+    return close == std::string::npos || line.compare(close + 1, 2, " Z") == 0;
+  }, GENEROUS_WAIT_MS, 20);
 }
 
 }  // namespace q7test

@@ -17,4 +17,8 @@ ChildResult RunInChild(const std::function<std::string()>& prepare, const std::f
 // True when the file (not followed through a link) belongs to the user running the test.
 bool OwnedByThisUser(const std::string& path);
 
+// Sends the process SIGTERM and waits, within a generous bound, until it has ended (gone, or a
+// zombie nobody reaps); false when it did not end.
+bool StopProcess(int pid);
+
 }  // namespace q7test
