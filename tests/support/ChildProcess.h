@@ -1,5 +1,6 @@
 #pragma once
-// A forked child process for tests of what a process does as it ends, and the owner of a file.
+// A forked child process for tests of what a process does as it ends, the owner of a file, and
+// stopping a process the test started.
 #include <functional>
 #include <string>
 
