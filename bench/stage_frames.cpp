@@ -20,7 +20,6 @@
 #include "core/RunGame.h"
 #include "graphics/CDrawCache.h"
 #include "graphics/CGraphic.h"
-#include "graphics/CMovieTexture.h"
 #include "platform/clock/Clock.h"
 #include "platform/gfx/GlTesting.h"
 #include "platform/gfx/Recording.h"
@@ -144,12 +143,6 @@ using Row = std::pair<std::string, StageTimes>;
 // How long the title shows before a play starts.
 constexpr size_t TITLE_FRAMES = 60;
 
-// The presenter thread renders while a movie plays, so the main loop does not.
-bool MoviePlaying(CGraphic& graphic) {
-  const auto* movie = dynamic_cast<CMovieTexture*>(graphic.textureSlots[TEX_MOVTEX].get());
-  return movie && movie->playing != 0;
-}
-
 // Plays until `running` says no, timing each frame's passes; `keys` sets the keys of a frame.
 void Play(World& world, const std::string& name, int limit, const std::function<void(int)>& keys,
           const std::function<bool()>& running, bool timeDraw, std::vector<Row>& rows, HeavyFrame* heavy) {
@@ -177,6 +170,7 @@ void Play(World& world, const std::string& name, int limit, const std::function<
     start = plat::PreciseMilliseconds();
     RefillDrawCache(world.args, world.controller, world.graphic);
     world.graphic.afterImageFlags = status.blurCount > 0 ? 1 : 0;
+    // While a movie plays its presenter renders, as in the main loop.
     if (timeDraw && !MoviePlaying(world.graphic)) world.graphic.Render();
     const double drawMs = plat::PreciseMilliseconds() - start;
     world.sound.Update(&world.args);

@@ -40,16 +40,6 @@ bool CreateSlotObject(CGraphic& graphic, int slot) {
   return false;
 }
 
-// Whether the movie of TEX_MOVTEX plays; an empty slot is logged and counts as not playing.
-bool MoviePlaying(CGraphic& graphic) {
-  CTextureBase* texture = graphic.textureSlots[TEX_MOVTEX].get();
-  if (!texture) {
-    WriteLogF("テクスチャオブジェクト%dのゲットに失敗しました", TEX_MOVTEX);
-    return false;
-  }
-  return static_cast<CMovieTexture*>(texture)->playing != 0;
-}
-
 // Reads one option, cut to its top; there is no lower bound.
 int32_t ReadOption(const char* key, int defaultValue, int32_t top, const std::string& path) {
   int32_t value = static_cast<int32_t>(plat::GetPrivateProfileInt("env", key, defaultValue, path));
@@ -112,6 +102,26 @@ void RunFrame(FrameArgs& args, CTaskController& controller, const GameStatus& st
   if (const plat::HRESULT presented = graphic.lastPresentResult; presented != 0) graphic.Recover(presented);
 }
 
+bool MoviePlaying(CGraphic& graphic) {
+  CTextureBase* texture = graphic.textureSlots[TEX_MOVTEX].get();
+  if (!texture) {
+    WriteLogF("テクスチャオブジェクト%dのゲットに失敗しました", TEX_MOVTEX);
+    return false;
+  }
+  return static_cast<CMovieTexture*>(texture)->playing != 0;
+}
+
+void SetRunStartValues(GameStatus& status) {
+  status.scene = static_cast<int16_t>(SceneId::Title);
+  status.stageIndex = 0;
+  status.score = 0;
+  status.character = 2;
+  status.familiar = 1;
+  status.bombs = 4;
+  status.continues = 5;
+  status.unlockFlags = 0;
+}
+
 void ReadGameOptions(GameStatus& status, const std::string& path) {
   status.bglight = ReadOption("bglight", 0, 4, path);
   status.difficulty = ReadOption("difficulty", 0, 2, path);
@@ -160,14 +170,7 @@ int32_t RunGame(CApplication* app) {
 
   scoreData.Load("KST2SC.DAT");
 
-  status.scene = static_cast<int16_t>(SceneId::Title);
-  status.stageIndex = 0;
-  status.score = 0;
-  status.character = 2;
-  status.familiar = 1;
-  status.bombs = 4;
-  status.continues = 5;
-  status.unlockFlags = 0;
+  SetRunStartValues(status);
 
   graphic.Clear();
   graphic.CreateTextureObject(TEX_RENDTEX);

@@ -27,8 +27,14 @@ void RunDrawPass(FrameArgs& args, CTaskController& controller);
 void RefillDrawCache(FrameArgs& args, CTaskController& controller, CGraphic& graphic);
 // Empties the draw cache under the render lock (a frame that skips rendering).
 void ClearDrawCache(CGraphic& graphic);
+// Whether the movie of TEX_MOVTEX plays (its presenter renders then); an empty slot is logged and
+// counts as not playing.
+bool MoviePlaying(CGraphic& graphic);
 // One frame of the main loop: move passes, draw pass, rendering unless a movie is playing, sound,
 // recovery of a lost device.
 void RunFrame(FrameArgs& args, CTaskController& controller, const GameStatus& status, uint8_t oddFrame);
+// The run's start values of the game status: the title scene, stage 1, no score, character 2,
+// familiar 1, 4 bombs, 5 continues, nothing unlocked.
+void SetRunStartValues(GameStatus& status);
 // The game options of section "env" into the game status, each cut to the top of its range.
 void ReadGameOptions(GameStatus& status, const std::string& path);

@@ -72,10 +72,7 @@ void World::Restart() {
   controller = std::make_unique<CTaskController>();
   args.controller = controller.get();
   ResetGameStatus(status);
-  status.character = 2;
-  status.familiar = 1;
-  status.bombs = 4;
-  status.continues = 5;
+  SetRunStartValues(status);
   app.quitRequested = 0;
   sound.ClearRequests();
   plat::ClearRecordedMessageBoxes();

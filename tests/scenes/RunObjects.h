@@ -6,6 +6,7 @@
 #include "core/CTaskController.h"
 #include "core/Ckeyinput.h"
 #include "core/FrameArgs.h"
+#include "core/RunGame.h"
 #include "core/Priorities.h"
 #include "graphics/CGraphic.h"
 #include "scenes/CSystemTask.h"
@@ -32,11 +33,7 @@ struct RunObjects {
     args.status = &status;
     args.scoreData = &scoreData;
     args.sound = &sound;
-    status.scene = static_cast<int16_t>(SceneId::Title);
-    status.character = 2;
-    status.familiar = 1;
-    status.bombs = 4;
-    status.continues = 5;
+    SetRunStartValues(status);
     graphic.CreateTextureObject(TEX_RENDTEX);
     graphic.CreateTextureObject(TEX_LOADING);
     const int32_t params[1] = {0};
