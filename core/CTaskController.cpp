@@ -9,15 +9,27 @@ CTaskController::CTaskController() = default;
 CTaskController::~CTaskController() {
   for (CTaskControlBase* task : tasks) delete task;
   tasks.clear();
+  firstOfPriority_.clear();
 }
 
 void CTaskController::AddTask(int32_t priority, CTaskControlBase* task) {
   task->priority = priority;
-  // Behind the last task of the same or a lower priority. The list is sorted, so the walk from its
-  // end passes only the tasks above: a spawn in a crowded layer costs no more than one in an empty one.
-  auto it = tasks.end();
-  while (it != tasks.begin() && (*std::prev(it))->priority > priority) --it;
-  tasks.insert(it, task);
+  // Behind the last task of the same or a lower priority: in front of the first of a higher one.
+  const auto higher = firstOfPriority_.upper_bound(priority);
+  const Position entry = tasks.insert(higher == firstOfPriority_.end() ? tasks.end() : higher->second, task);
+  firstOfPriority_.try_emplace(priority, entry);
+}
+
+CTaskController::Position CTaskController::Erase(Position entry, int32_t priority) {
+  const auto first = firstOfPriority_.find(priority);
+  if (first != firstOfPriority_.end() && first->second == entry) {
+    const Position next = std::next(entry);
+    if (next != tasks.end() && (*next)->priority == priority)
+      first->second = next;
+    else
+      firstOfPriority_.erase(first);
+  }
+  return tasks.erase(entry);
 }
 
 void CTaskController::Pass(FrameArgs* args, PassKind kind, int32_t priority) {
@@ -35,8 +47,9 @@ void CTaskController::Pass(FrameArgs* args, PassKind kind, int32_t priority) {
     if (deleteCurrent || runningDeleted_) {
       deleteCurrent = 0;
       runningDeleted_ = false;
+      const int32_t taskPriority = task->priority;
       delete task;
-      tasks.erase(it);
+      Erase(it, taskPriority);
     }
     it = next;
   }
@@ -61,8 +74,9 @@ void CTaskController::DeleteTaskRange(int32_t lo, int32_t hi) {
       ++it;
       continue;
     }
+    const int32_t taskPriority = (*it)->priority;
     delete *it;
-    it = tasks.erase(it);
+    it = Erase(it, taskPriority);
   }
 }
 

@@ -2,6 +2,7 @@
 // The scheduler: owns every task in one list sorted by priority and runs them pass by pass.
 #include <cstdint>
 #include <list>
+#include <map>
 
 class CTaskControlBase;
 struct FrameArgs;
@@ -27,7 +28,15 @@ class CTaskController {
 
  private:
   enum class PassKind { All, Except, UpTo };
+  using Position = std::list<CTaskControlBase*>::iterator;
   void Pass(FrameArgs* args, PassKind kind, int32_t priority);
+  // Takes the entry of a task of this priority out of the list (the task itself may already be
+  // deleted); returns the entry after it.
+  Position Erase(Position entry, int32_t priority);
+
+  // The first entry of each priority in the list: a task is added in front of the first entry of
+  // the next higher priority without walking the tasks between.
+  std::map<int32_t, Position> firstOfPriority_;
 
   // The task whose Execute is running. A delete operation called meanwhile that takes it leaves
   // it to the pass, which deletes it once its Execute has returned.

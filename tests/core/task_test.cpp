@@ -79,6 +79,28 @@ TEST_F(TaskTest, ListOrderedByPriorityThenInsertion) {
   EXPECT_EQ(DrawPass(), (Events{"a.D", "d.D", "b.D", "c.D", "e.D"}));
 }
 
+// Deletions at the front, the back and the whole of a layer, each followed by adds into and around
+// it: every add still lands behind the tasks of its own and lower priorities.
+TEST_F(TaskTest, AddsAfterDeletionsKeepTheOrder) {
+  Probe* a1 = Add(10, "a1");
+  Add(10, "a2");
+  Probe* a3 = Add(10, "a3");
+  Add(20, "b1");
+  Add(30, "c1");
+  a1->onMove = [](Probe& self, FrameArgs* args) { self.RequestDelete(args); };
+  a3->onMove = [](Probe& self, FrameArgs* args) { self.RequestDelete(args); };
+  MovePass();
+  Add(10, "a4");
+  Add(5, "z1");
+  controller.DeleteTasks(20);
+  Add(20, "b2");
+  Add(25, "bc");
+  controller.DeleteTasks(30);
+  Add(30, "c2");
+  Add(10, "a5");
+  EXPECT_EQ(MovePass(), (Events{"z1.M", "a2.M", "a4.M", "a5.M", "b2.M", "bc.M", "c2.M"}));
+}
+
 TEST_F(TaskTest, TaskAddedDuringPassRunsInItOnlyWhenBehindTheRunningOne) {
   Probe* x = Add(10, "x");
   Add(10, "y");
