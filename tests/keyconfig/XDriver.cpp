@@ -15,7 +15,9 @@ void SleepMs(int ms) { plat::Sleep(static_cast<uint32_t>(ms)); }
 std::string XDriver::Output(const std::string& command) const {
   const std::string out = scratch_ + "/xdriver.out";
   if (std::system((command + " > '" + out + "' 2>/dev/null").c_str()) != 0) return "";
-  return ReadFile(out);
+  std::string text = ReadFile(out);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
 }
 
 bool XDriver::Run(const std::string& command) const { return std::system(command.c_str()) == 0; }

@@ -14,7 +14,8 @@ class XDriver {
   // Scratch files go to the folder.
   explicit XDriver(std::string scratchDir) : scratch_(std::move(scratchDir)) {}
 
-  // Runs a shell command; its standard output, "" on failure.
+  // Runs a shell command; its standard output without the trailing newlines (an id can go
+  // straight into the next command), "" on failure.
   std::string Output(const std::string& command) const;
   bool Run(const std::string& command) const;
 

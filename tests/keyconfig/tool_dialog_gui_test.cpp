@@ -121,15 +121,16 @@ TEST_F(ToolDialog, KeysAreForgottenWhenTheDialogLosesTheFocus) {
   const std::string root = x_.Output("xdotool search --maxdepth 0 --name ''");
   const intptr_t result = Run({
       {1, [&](plat::HWND) { Focus(); }},
-      {2, [&](plat::HWND) { x_.Run("xdotool keydown q"); }},
+      {2, [&](plat::HWND) { EXPECT_TRUE(x_.Run("xdotool keydown q")); }},
       {4, [&](plat::HWND w) {
          EXPECT_EQ(plat::GetDlgItemText(w, 1004), "16");
-         x_.Run("xdotool mousemove 0 0 windowfocus --sync " + root + " keyup q");
+         // A key left down in the X server would swallow the next test's press of it.
+         EXPECT_TRUE(x_.Run("xdotool mousemove 0 0 windowfocus --sync " + root + " keyup q"));
        }},
       {6, [&](plat::HWND) { Focus(); }},
-      {8, [&](plat::HWND) { x_.Run("xdotool keydown w"); }},
+      {8, [&](plat::HWND) { EXPECT_TRUE(x_.Run("xdotool keydown w")); }},
       {10, [&](plat::HWND w) {
-         x_.Run("xdotool keyup w");
+         EXPECT_TRUE(x_.Run("xdotool keyup w"));
          EXPECT_EQ(plat::GetDlgItemText(w, 1005), "17");
          OnCommand(w, 2);
        }},
