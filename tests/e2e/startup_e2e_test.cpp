@@ -135,6 +135,8 @@ class GameRun {
     q7test::WaitUntil([&] { return !(rc = Slurp(folder_ + "/rc.txt")).empty(); }, waitMs, 50);
     return rc.empty() ? -1 : std::stoi(rc);
   }
+  // The game's log and standard error, for a failure message.
+  std::string Reports() const { return Slurp(folder_ + "/KST2.LOG") + Slurp(folder_ + "/stderr.txt"); }
 
  private:
   std::string env_;
@@ -172,7 +174,7 @@ TEST(StartupE2eTest, WindowedRunEndsOnEscape) {
   GameRun game(x.Env(), folder.path());
 
   std::string dialog = game.WaitWindow(dialogTitle);
-  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("KST2.LOG")) << Slurp(folder.File("stderr.txt"));
+  ASSERT_FALSE(dialog.empty()) << game.Reports();
   game.Key(dialog, "Escape");  // ignored by the start-up dialog
   plat::Sleep(300);
   EXPECT_TRUE(game.WindowExists(dialogTitle));
@@ -208,7 +210,7 @@ TEST(StartupE2eTest, CancelEndsWithoutWindow) {
   GameRun game(x.Env(), folder.path());
 
   std::string dialog = game.WaitWindow(dialogTitle);
-  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("KST2.LOG")) << Slurp(folder.File("stderr.txt"));
+  ASSERT_FALSE(dialog.empty()) << game.Reports();
   game.Click(dialog, 68, 155, 47, 16);  // "キャンセル"
   EXPECT_EQ(game.ExitCode(q7test::GENEROUS_WAIT_MS), 0) << Slurp(folder.File("stderr.txt"));
   EXPECT_EQ(LogLines(folder.File("KST2.LOG")),
@@ -222,7 +224,7 @@ TEST(StartupE2eTest, EnterTakesThePresetsAndEscapeEndsFullScreen) {
   GameRun game(x.Env(), folder.path());
 
   std::string dialog = game.WaitWindow(dialogTitle);
-  ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("KST2.LOG")) << Slurp(folder.File("stderr.txt"));
+  ASSERT_FALSE(dialog.empty()) << game.Reports();
   game.Key(dialog, "Return");  // the default button "実行"
 
   std::string window = game.WaitWindow(gameTitle);
@@ -248,7 +250,7 @@ TEST(StartupE2eTest, QuitSignalsEndTheGameNormally) {
     q7test::ScopedTempDir folder;
     GameRun game(x.Env(), folder.path());
     std::string dialog = game.WaitWindow(dialogTitle);
-    ASSERT_FALSE(dialog.empty()) << Slurp(folder.File("KST2.LOG")) << Slurp(folder.File("stderr.txt"));
+    ASSERT_FALSE(dialog.empty()) << game.Reports();
     if (inGame) {
       game.Click(dialog, 10, 35, 8, 8);      // "ウィンドウ"
       game.Click(dialog, 141, 155, 46, 16);  // "実行"
